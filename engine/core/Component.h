@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collision;
+class Collider;
+class Engine;
+
+// Anything attached to a GameObject. The hooks are empty virtuals; the engine calls them as the
+// frame loop and the object's activity require (see Engine).
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* getComponent() const;
+
+    uint64_t id() const { return id_; }
+    int executionOrder() const { return order_; }
+    bool created() const { return created_; }
+    bool started() const { return started_; }
+    bool destroyed() const { return destroyed_; }
+
+    // Liveness token for subscriptions: expires when the component is destroyed.
+    std::weak_ptr<void> lifeToken() const { return life_; }
+
+    // Singleton helper: sets the static slot to this component and clears it again when this
+    // component is destroyed (only if the slot still points here).
+    template <class T>
+    void bindInstance(T*& slot) {
+        T* self = static_cast<T*>(this);
+        slot = self;
+        onDeath_.push_back([&slot, self] {
+            if (slot == self) slot = nullptr;
+        });
+    }
+
+    // Hooks.
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void onFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onGui() {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onDestroy() {}
+
+    // Called when the owning object becomes active (after creation) or inactive in the
+    // hierarchy, before the enable/disable hooks. Engine components use it to join or leave
+    // their systems; scripts rarely need it.
+    virtual void onActivityChanged(bool /*activeInHierarchy*/) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* owner_ = nullptr;
+    uint64_t id_ = 0;
+    int order_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool enableHookDone_ = false;  // enable hook has run without a matching disable
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    std::vector<std::function<void()>> onDeath_;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
+}  // namespace engine

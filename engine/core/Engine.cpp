@@ -1,0 +1,509 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Debug.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/ExecutionOrder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+
+bool hookOrder(const Component* a, const Component* b) {
+    if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
+    return a->id() < b->id();
+}
+}  // namespace
+
+Engine::Engine() : previous_(g_current) {
+    g_current = this;
+    scenes_ = std::make_unique<SceneManager>();
+    hooked_.reserve(1024);
+    hookedPending_.reserve(256);
+    startPending_.reserve(256);
+    routines_.reserve(128);
+    routinesPending_.reserve(64);
+    invokes_.reserve(64);
+}
+
+Engine::~Engine() {
+    // Tear the scenes down with their hooks while this engine is still current.
+    flushDestroyed();
+    for (Scene* s : scenes_->loadedScenes()) {
+        while (!s->roots_.empty()) destroyNow(*s->roots_.back());
+    }
+    for (auto& e : routines_) e.handle.destroy();
+    for (auto& e : routinesPending_) e.handle.destroy();
+    routines_.clear();
+    routinesPending_.clear();
+    scenes_.reset();
+    g_current = previous_;
+}
+
+Engine& Engine::current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool Engine::exists() { return g_current != nullptr; }
+
+void Engine::addSystem(EngineSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Engine::removeSystem(EngineSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void Engine::frame(double unscaledSeconds) {
+    unscaledDelta_ = static_cast<float>(unscaledSeconds);
+    unscaledTime_ += unscaledSeconds;
+    deltaTime_ = static_cast<float>(unscaledSeconds * timeScale_);
+    gameTime_ += unscaledSeconds * timeScale_;
+    ++frameCount_;
+
+    for (EngineSystem* s : systems_) s->beginFrame();
+    runStarts();
+
+    // Physics follows game time in fixed steps; the small slack keeps 1/60 s frames from
+    // losing a step to rounding.
+    const auto due = static_cast<uint64_t>(std::floor(gameTime_ / kFixedStep + 1e-6));
+    while (physicsSteps_ < due) physicsStepOnce();
+
+    runStarts();
+    forEachHooked([](Component* c) { c->onFrame(); });
+    runInvokes();
+    resumeRoutines(Routine::Wait::Frame);
+    for (EngineSystem* s : systems_) s->render();
+    forEachHooked([](Component* c) { c->onGui(); });
+
+    flushDestroyed();
+    scenes_->applyPendingLoad();
+    for (EngineSystem* s : systems_) s->endFrame();
+}
+
+void Engine::physicsStepOnce() {
+    ++physicsSteps_;
+    inPhysics_ = true;
+    forEachHooked([](Component* c) { c->onPhysicsStep(); });
+    for (EngineSystem* s : systems_) s->physicsStep(static_cast<float>(kFixedStep));
+    resumeRoutines(Routine::Wait::PhysicsStep);
+    inPhysics_ = false;
+}
+
+template <class F>
+void Engine::forEachHooked(F&& f) {
+    mergePending();
+    const size_t n = hooked_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = hooked_[i];
+        if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        f(c);
+    }
+}
+
+void Engine::mergePending() {
+    if (hookedDirty_) {
+        hooked_.erase(std::remove(hooked_.begin(), hooked_.end(), nullptr), hooked_.end());
+        hookedDirty_ = false;
+    }
+    if (hookedPending_.empty()) return;
+    std::sort(hookedPending_.begin(), hookedPending_.end(), hookOrder);
+    const auto mid = static_cast<std::ptrdiff_t>(hooked_.size());
+    hooked_.insert(hooked_.end(), hookedPending_.begin(), hookedPending_.end());
+    std::inplace_merge(hooked_.begin(), hooked_.begin() + mid, hooked_.end(), hookOrder);
+    hookedPending_.clear();
+}
+
+void Engine::runStarts() {
+    // Start hooks may create objects whose own start hooks are due before the first frame hook.
+    for (int round = 0; round < 64 && !startPending_.empty(); ++round) {
+        std::vector<Component*> batch;
+        batch.swap(startPending_);
+        std::stable_sort(batch.begin(), batch.end(), hookOrder);
+        for (Component* c : batch) {
+            if (c->destroyed_ || c->started_) continue;
+            if (!c->created_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;  // joins again on enable
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void Engine::registerComponent(Component& c) {
+    c.id_ = nextId();
+    c.order_ = ExecutionOrder::of(typeid(c));
+    hookedPending_.push_back(&c);
+}
+
+void Engine::wake(GameObject& root) {
+    if (!root.live_ || !root.activeInHierarchy_ || root.destroyPending_) return;
+    wakeRecursive(root);
+}
+
+void Engine::wakeRecursive(GameObject& obj) {
+    activityChanged(obj, true);
+    for (size_t i = 0; i < obj.children_.size(); ++i) {
+        GameObject& ch = *obj.children_[i];
+        if (ch.live_ && ch.activeInHierarchy_ && !ch.destroyPending_) wakeRecursive(ch);
+    }
+}
+
+void Engine::activityChanged(GameObject& obj, bool nowActive) {
+    if (!obj.live_) return;
+    if (nowActive) {
+        for (size_t i = 0; i < obj.components_.size(); ++i) {
+            Component& c = *obj.components_[i];
+            if (c.destroyed_ || !obj.activeInHierarchy_) continue;
+            if (!c.created_) {
+                c.created_ = true;
+                c.onCreate();
+                if (c.destroyed_ || !obj.activeInHierarchy_) continue;
+            }
+            if (c.enabled_ && !c.enableHookDone_) {
+                c.enableHookDone_ = true;
+                if (!c.started_) startPending_.push_back(&c);
+                c.onEnable();
+            }
+        }
+    } else {
+        for (size_t i = 0; i < obj.components_.size(); ++i) {
+            Component& c = *obj.components_[i];
+            if (auto* s = dynamic_cast<Script*>(&c)) stopRoutines(*s);
+            if (c.created_ && c.enableHookDone_ && !c.destroyed_) {
+                c.enableHookDone_ = false;
+                c.onDisable();
+            }
+        }
+    }
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+    GameObject& obj = *c.owner_;
+    if (!obj.live_ || !obj.activeInHierarchy_ || !c.created_ || c.destroyed_) return;
+    if (c.enabled_ && !c.enableHookDone_) {
+        c.enableHookDone_ = true;
+        if (!c.started_) startPending_.push_back(&c);
+        c.onEnable();
+    } else if (!c.enabled_ && c.enableHookDone_) {
+        c.enableHookDone_ = false;
+        c.onDisable();
+    }
+}
+
+void Engine::destroy(GameObject& obj) {
+    if (obj.destroyPending_) return;
+    obj.destroyPending_ = true;
+    destroyObjects_.push_back(&obj);
+}
+
+void Engine::destroy(Component& c) {
+    if (c.destroyed_) return;
+    if (std::find(destroyComponents_.begin(), destroyComponents_.end(), &c) == destroyComponents_.end())
+        destroyComponents_.push_back(&c);
+}
+
+void Engine::destroyImmediate(GameObject& obj) { destroyNow(obj); }
+
+void Engine::flushDestroyed() {
+    for (int round = 0; round < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
+        std::vector<Component*> comps;
+        comps.swap(destroyComponents_);
+        for (Component* c : comps) {
+            if (c->owner_->destroyPending_) continue;  // goes with its object
+            GameObject& owner = *c->owner_;
+            killComponent(*c);
+            auto& v = owner.components_;
+            v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
+        }
+        std::vector<GameObject*> objs;
+        objs.swap(destroyObjects_);
+        // Drop objects whose ancestor goes too: the ancestor takes them along.
+        std::vector<GameObject*> tops;
+        for (GameObject* o : objs) {
+            bool nested = false;
+            for (GameObject* p = o->parent_; p; p = p->parent_)
+                if (p->destroyPending_) nested = true;
+            if (!nested) tops.push_back(o);
+        }
+        for (GameObject* o : tops) destroyNow(*o);
+    }
+}
+
+void Engine::destroyNow(GameObject& obj) {
+    // Hooks first, over the whole tree, then free it.
+    std::vector<GameObject*> stack{&obj};
+    std::vector<GameObject*> order;
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyPending_ = true;
+        order.push_back(o);
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
+    for (GameObject* o : order)
+        for (size_t i = 0; i < o->components_.size(); ++i) killComponent(*o->components_[i]);
+    Transform::markChanged();
+    std::unique_ptr<GameObject> owned;
+    if (obj.parent_) {
+        auto& sib = obj.parent_->children_;
+        auto it = std::find_if(sib.begin(), sib.end(), [&](const auto& p) { return p.get() == &obj; });
+        if (it != sib.end()) {
+            owned = std::move(*it);
+            sib.erase(it);
+        }
+    } else if (obj.scene_) {
+        owned = obj.scene_->takeRoot(obj);
+    }
+    // A pending destroy of something in this tree must not outlive it.
+    auto inTree = [&](GameObject* o) { return std::find(order.begin(), order.end(), o) != order.end(); };
+    destroyObjects_.erase(std::remove_if(destroyObjects_.begin(), destroyObjects_.end(), inTree), destroyObjects_.end());
+    destroyComponents_.erase(std::remove_if(destroyComponents_.begin(), destroyComponents_.end(),
+                                            [&](Component* c) { return inTree(c->owner_); }),
+                             destroyComponents_.end());
+    constructed_.erase(std::remove_if(constructed_.begin(), constructed_.end(), inTree), constructed_.end());
+    owned.reset();
+}
+
+void Engine::killComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (auto* s = dynamic_cast<Script*>(&c)) {
+        stopRoutines(*s);
+        cancelInvokes(*s, {}, true);
+    }
+    if (c.created_ && c.enableHookDone_) {
+        c.enableHookDone_ = false;
+        c.onDisable();
+    }
+    c.destroyed_ = true;
+    if (c.created_) c.onDestroy();
+    c.life_.reset();
+    for (auto& fn : c.onDeath_) fn();
+    c.onDeath_.clear();
+    auto it = std::lower_bound(hooked_.begin(), hooked_.end(), &c, [](const Component* a, const Component* b) {
+        if (!a) return false;
+        return hookOrder(a, b);
+    });
+    bool found = false;
+    for (; it != hooked_.end() && *it && (*it)->executionOrder() == c.executionOrder(); ++it)
+        if (*it == &c) {
+            *it = nullptr;
+            hookedDirty_ = found = true;
+            break;
+        }
+    if (!found) {
+        auto lin = std::find(hooked_.begin(), hooked_.end(), &c);
+        if (lin != hooked_.end()) {
+            *lin = nullptr;
+            hookedDirty_ = true;
+        }
+    }
+    hookedPending_.erase(std::remove(hookedPending_.begin(), hookedPending_.end(), &c), hookedPending_.end());
+    startPending_.erase(std::remove(startPending_.begin(), startPending_.end(), &c), startPending_.end());
+}
+
+void Engine::endConstruction() {
+    if (constructionDepth_ <= 0) return;
+    if (--constructionDepth_ > 0) return;
+    std::vector<GameObject*> roots;
+    roots.swap(constructed_);
+    for (GameObject* r : roots) {
+        std::vector<GameObject*> stack{r};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            o->live_ = true;
+            for (auto& ch : o->children_) stack.push_back(ch.get());
+        }
+    }
+    for (GameObject* r : roots) wake(*r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+Script::RoutineId Engine::startRoutine(Script& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return 0;
+    RoutineEntry e{h, &owner, ++nextRoutineId_, false};
+    if (owner.destroyed() || !owner.gameObject().activeInHierarchy()) {
+        h.destroy();  // a routine cannot start on an inactive object
+        return 0;
+    }
+    routinesPending_.push_back(e);
+    RoutineEntry& ref = routinesPending_.back();
+    const size_t index = routinesPending_.size() - 1;
+    if (!resumeOne(ref)) {
+        routinesPending_[index].handle.destroy();
+        routinesPending_.erase(routinesPending_.begin() + static_cast<std::ptrdiff_t>(index));
+        return 0;
+    }
+    return e.id;
+}
+
+bool Engine::resumeOne(RoutineEntry& e) {
+    Routine::Handle h = e.handle;
+    const Script::RoutineId id = e.id;
+    h.promise().wait = Routine::Wait::None;
+    ++resumingDepth_;
+    h.resume();
+    --resumingDepth_;
+    // The entry may have moved while the routine ran (other routines started); look it up again.
+    bool stopped = false;
+    for (auto* list : {&routines_, &routinesPending_})
+        for (auto& r : *list)
+            if (r.id == id) stopped = r.stopped;
+    if (h.done()) {
+        if (auto err = h.promise().error) {
+            try {
+                std::rethrow_exception(err);
+            } catch (const std::exception& ex) {
+                Debug::logError(std::string("routine failed: ") + ex.what());
+            } catch (...) {
+                Debug::logError("routine failed");
+            }
+        }
+        return false;
+    }
+    return !stopped;
+}
+
+void Engine::resumeRoutines(Routine::Wait kind) {
+    if (!routinesPending_.empty()) {
+        routines_.insert(routines_.end(), routinesPending_.begin(), routinesPending_.end());
+        routinesPending_.clear();
+    }
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry e = routines_[i];
+        if (e.stopped || !e.handle) continue;
+        auto& p = e.handle.promise();
+        bool due = false;
+        if (kind == Routine::Wait::PhysicsStep) {
+            due = p.wait == Routine::Wait::PhysicsStep && p.waitMark < physicsSteps_;
+        } else {
+            if (p.wait == Routine::Wait::Frame) due = p.waitMark < frameCount_;
+            else if (p.wait == Routine::Wait::Seconds) due = p.waitMark < frameCount_ && gameTime_ >= p.resumeAt;
+        }
+        if (!due) continue;
+        if (!resumeOne(routines_[i])) routines_[i].stopped = true;
+    }
+    // Free finished and stopped routines.
+    size_t w = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].stopped) {
+            if (routines_[i].handle) routines_[i].handle.destroy();
+        } else {
+            routines_[w++] = routines_[i];
+        }
+    }
+    routines_.resize(w);
+}
+
+void Engine::stopRoutine(Script::RoutineId id) {
+    for (auto* list : {&routines_, &routinesPending_})
+        for (auto& r : *list)
+            if (r.id == id) r.stopped = true;
+}
+
+void Engine::stopRoutines(const Script& owner) {
+    for (auto* list : {&routines_, &routinesPending_})
+        for (auto& r : *list)
+            if (r.owner == &owner) r.stopped = true;
+}
+
+void Engine::stopRoutinesInTree(GameObject& obj) {
+    for (auto& c : obj.components_)
+        if (auto* s = dynamic_cast<Script*>(c.get())) stopRoutines(*s);
+    for (auto& ch : obj.children_) stopRoutinesInTree(*ch);
+}
+
+size_t Engine::routineCount() const {
+    size_t n = 0;
+    for (auto* list : {&routines_, &routinesPending_})
+        for (auto& r : *list)
+            if (!r.stopped) ++n;
+    return n;
+}
+
+void WaitSecondsAwaiter::await_suspend(Routine::Handle h) const noexcept {
+    Engine& e = Engine::current();
+    auto& p = h.promise();
+    p.wait = Routine::Wait::Seconds;
+    p.resumeAt = e.gameTime() + static_cast<double>(seconds);
+    p.waitMark = e.frameCount();
+}
+
+void NextFrameAwaiter::await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = Routine::Wait::Frame;
+    p.waitMark = Engine::current().frameCount();
+}
+
+void NextPhysicsStepAwaiter::await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.wait = Routine::Wait::PhysicsStep;
+    p.waitMark = Engine::current().physicsSteps();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delayed calls
+
+void Engine::scheduleInvoke(Script& owner, const Script::InvokeKey& key, std::function<void()> fn, float delay,
+                            float repeat) {
+    if (owner.destroyed()) return;
+    invokes_.push_back(InvokeEntry{&owner, key, std::move(fn), gameTime_ + delay, repeat, ++invokeSeq_, false});
+}
+
+void Engine::cancelInvokes(const Script& owner, const Script::InvokeKey& key, bool all) {
+    for (auto& e : invokes_)
+        if (e.owner == &owner && (all || e.key == key)) e.cancelled = true;
+}
+
+bool Engine::hasInvoke(const Script& owner, const Script::InvokeKey& key) const {
+    for (auto& e : invokes_)
+        if (!e.cancelled && e.owner == &owner && e.key == key) return true;
+    return false;
+}
+
+void Engine::runInvokes() {
+    if (invokes_.empty()) return;
+    // Due calls run in order of due time, then of scheduling; calls scheduled meanwhile wait.
+    for (;;) {
+        size_t best = invokes_.size();
+        for (size_t i = 0; i < invokes_.size(); ++i) {
+            const auto& e = invokes_[i];
+            if (e.cancelled || e.due > gameTime_) continue;
+            if (best == invokes_.size() || e.due < invokes_[best].due ||
+                (e.due == invokes_[best].due && e.seq < invokes_[best].seq))
+                best = i;
+        }
+        if (best == invokes_.size()) break;
+        InvokeEntry& e = invokes_[best];
+        std::function<void()> fn = e.fn;
+        if (e.repeat > 0.0f) {
+            e.due += e.repeat;
+            e.seq = ++invokeSeq_;
+        } else {
+            e.cancelled = true;
+        }
+        fn();
+    }
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+                   invokes_.end());
+}
+
+}  // namespace engine
