@@ -1,1 +1,106 @@
-int main() { return 0; }
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Options.h"
+#include "app/UsageError.h"
+
+namespace {
+
+void addCommon(CLI::App& cmd, app::CommonOptions& o) {
+    cmd.add_option("--data-dir", o.dataDir, "Folder of the save file (default: $XDG_DATA_HOME/overtake)");
+    cmd.add_option("--network", o.network, "Pretend the device is on this network")
+        ->check(CLI::IsMember({"wifi", "carrier", "none"}));
+}
+
+void addRun(CLI::App& cmd, app::RunOptions& o) {
+    cmd.add_option("--scene", o.scene, "Scene to load by name");
+    cmd.add_option("--mode", o.mode, "Game mode")->check(CLI::IsMember({"endless", "time-attack"}));
+    cmd.add_option("--road", o.road, "Road condition")->check(CLI::IsMember({"one-way", "two-way"}));
+    cmd.add_option("--daytime", o.daytime, "Time of day")->check(CLI::IsMember({"day", "night"}));
+    cmd.add_option("--car", o.car, "Car index")->check(CLI::NonNegativeNumber);
+    cmd.add_flag("--autopilot", o.autopilot, "Drive by itself: gas held, steering around traffic");
+    cmd.add_option("--script", o.script, "Timeline of input events, one '<seconds> <action> [args]' a line")
+        ->check(CLI::ExistingFile);
+    cmd.add_option("--seed", o.seed, "Random seed");
+}
+
+void parseSize(const std::string& s, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 16 || b < 16 || a > 8192 ||
+        b > 8192)
+        throw app::UsageError("--size must look like 1280x720, not '" + s + "'");
+    w = a;
+    h = b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Overtake: an arcade driving game on an endless road"};
+    cli.require_subcommand(0, 1);
+
+    app::PlayOptions play;
+    auto* playCmd = cli.add_subcommand("play", "Play in a window (the default)");
+    addCommon(*playCmd, play.common);
+    addRun(*playCmd, play.run);
+    playCmd->add_flag("--fullscreen", play.fullscreen, "Start in desktop fullscreen (F11 toggles)");
+
+    app::SimOptions sim;
+    auto* simCmd = cli.add_subcommand("sim", "Run a scene headless, with no window or GPU");
+    addCommon(*simCmd, sim.common);
+    addRun(*simCmd, sim.run);
+    simCmd->add_option("--seconds", sim.seconds, "Simulated seconds")->check(CLI::Range(0.0, 86400.0));
+    simCmd->add_option("--report", sim.report, "Write the run report JSON to FILE, or - for stdout");
+
+    app::ShotOptions shot;
+    std::string size = "1280x720";
+    auto* shotCmd = cli.add_subcommand("shot", "Render a moment of a scene to a PNG, with no display");
+    shotCmd->add_option("out", shot.out, "PNG file to write")->required();
+    addCommon(*shotCmd, shot.common);
+    addRun(*shotCmd, shot.run);
+    shotCmd->add_option("--at", shot.at, "Simulated seconds before the picture")->check(CLI::Range(0.0, 3600.0));
+    shotCmd->add_option("--size", size, "Picture size, WIDTHxHEIGHT");
+
+    app::SaveOptions save;
+    auto* saveCmd = cli.add_subcommand("save", "Show or change the save data");
+    saveCmd->require_subcommand(1);
+    auto* showCmd = saveCmd->add_subcommand("show", "Print the save data as JSON, as the game reads it");
+    addCommon(*showCmd, save.common);
+    auto* setCmd = saveCmd->add_subcommand("set", "Change fields of the save data: field=value ...");
+    addCommon(*setCmd, save.common);
+    setCmd->add_option("assignments", save.assignments, "field=value")->required();
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "overtake: %s\n", e.what());
+        return 2;
+    }
+
+    try {
+        if (*simCmd) return app::runSim(sim);
+        if (*shotCmd) {
+            parseSize(size, shot.width, shot.height);
+            return app::runShot(shot);
+        }
+        if (*saveCmd) {
+            save.action = *showCmd ? "show" : "set";
+            return app::runSave(save);
+        }
+        return app::runPlay(play);
+    } catch (const app::UsageError& e) {
+        std::fprintf(stderr, "overtake: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "overtake: %s\n", e.what());
+        return 1;
+    }
+}

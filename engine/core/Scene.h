@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
-class GameObject;
+
 
 // A loaded scene: owns its root objects. The persistent set (objects kept across loads) is a
 // Scene of its own with build index -1.
