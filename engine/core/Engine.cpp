@@ -44,6 +44,8 @@ Engine::~Engine() {
     routines_.clear();
     routinesPending_.clear();
     scenes_.reset();
+    systems_.clear();
+    while (!ownedSystems_.empty()) ownedSystems_.pop_back();  // newest first
     g_current = previous_;
 }
 

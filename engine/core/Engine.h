@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Script.h"
 
@@ -38,6 +39,16 @@ public:
     void addSystem(EngineSystem* system);  // not owned; kept in order of adding
     void removeSystem(EngineSystem* system);
     const std::vector<EngineSystem*>& systems() const { return systems_; }
+    // The system of type T, made and owned by this engine on first use (physics, input, ...).
+    template <class T>
+    T& ensureSystem() {
+        if (T* t = system<T>()) return *t;
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        ownedSystems_.push_back(std::move(owned));
+        addSystem(&ref);
+        return ref;
+    }
     template <class T>
     T* system() const {
         for (auto* s : systems_)
@@ -129,6 +140,7 @@ private:
 
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
 
     std::vector<Component*> hooked_;        // sorted by (order, id)
     std::vector<Component*> hookedPending_;
