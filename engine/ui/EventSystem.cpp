@@ -71,10 +71,6 @@ GameObject* pressTargetFrom(GameObject* obj, Component** handler) {
 }
 
 void sendPress(GameObject& obj, EventTriggerType type, const PointerEventData& data) {
-    for (Button* b : handlersOn<Button>(obj)) {
-        if (type == EventTriggerType::PointerDown) b->pointerWentDown(data.pointerId);
-        if (type == EventTriggerType::PointerUp) b->pointerWentUp(data.pointerId);
-    }
     for (EventTrigger* t : handlersOn<EventTrigger>(obj)) t->execute(type, data);
 }
 
@@ -154,6 +150,26 @@ void EventSystem::remove(int pointerId) {
 GameObject* EventSystem::hoveredBy(int pointerId) const {
     const Pointer* p = find(pointerId);
     return p ? p->liveHovered() : nullptr;
+}
+
+namespace {
+bool chainHas(const GameObject* leaf, const GameObject& obj) {
+    for (const GameObject* o = leaf; o; o = o->parent())
+        if (o == &obj) return true;
+    return false;
+}
+}  // namespace
+
+bool EventSystem::isOver(const GameObject& obj) const {
+    for (const auto& p : pointers_)
+        if (chainHas(p->liveHovered(), obj)) return true;
+    return false;
+}
+
+bool EventSystem::isPressedAndOver(const GameObject& obj) const {
+    for (const auto& p : pointers_)
+        if (p->livePressed() == &obj && chainHas(p->liveHovered(), obj)) return true;
+    return false;
 }
 
 void EventSystem::hover(Pointer& p) { setHovered(p, raycast(p.position)); }
@@ -246,12 +262,10 @@ void EventSystem::reset() {
 }
 
 void EventSystem::sendEnter(GameObject& obj, const PointerEventData& data) {
-    for (Button* b : handlersOn<Button>(obj)) b->pointerEntered(data.pointerId);
     for (EventTrigger* t : handlersOn<EventTrigger>(obj)) t->execute(EventTriggerType::PointerEnter, data);
 }
 
 void EventSystem::sendExit(GameObject& obj, const PointerEventData& data) {
-    for (Button* b : handlersOn<Button>(obj)) b->pointerExited(data.pointerId);
     for (EventTrigger* t : handlersOn<EventTrigger>(obj)) t->execute(EventTriggerType::PointerExit, data);
 }
 
