@@ -12,6 +12,7 @@
 #include "engine/render/TextureLibrary.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -126,7 +127,9 @@ void OverlayRenderer::flush(GpuCache& cache, RenderStats& stats, int width, int 
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
         shader_->use();
-        shader_->set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+        // Widgets and pointers use the Screen's units; they are stretched over the whole target.
+        shader_->set("uScreen", glm::vec2(static_cast<float>(Screen::width() > 0 ? Screen::width() : width),
+                                          static_cast<float>(Screen::height() > 0 ? Screen::height() : height)));
         shader_->set("uTex", 0);
         glActiveTexture(GL_TEXTURE0);
         for (const Batch& b : batches_) {

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/input/InputSystem.h"
+
 namespace engine {
 
 Window::Window(const Options& o) {
@@ -24,7 +26,8 @@ Window::Window(const Options& o) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    // No high-DPI drawable: the UI and the pointers share the window's own units.
+    Uint32 flags = SDL_WINDOW_OPENGL;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.hidden || !real_) flags |= SDL_WINDOW_HIDDEN;
     if (o.fullscreen && real_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -51,6 +54,7 @@ Window::Window(const Options& o) {
     }
     vsync_ = o.vsync && real_ && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
     if (!o.vsync || !real_) SDL_GL_SetSwapInterval(0);
+    if (real_) InputSystem::initGamepads();
     if (const auto* r = glGetString(GL_RENDERER)) glRenderer_ = reinterpret_cast<const char*>(r);
     if (const auto* v = glGetString(GL_VERSION)) glVersion_ = reinterpret_cast<const char*>(v);
 }
