@@ -112,10 +112,6 @@ TEST_F(RenderFixture, TextIsDrawnInItsRectangle) {
     EXPECT_LT(luma(mean(*p, 0, 0, kWidth, kHeight)), 0.001f);
 }
 
-struct PostScene {
-    std::shared_ptr<engine::VolumeProfile> profile = std::make_shared<engine::VolumeProfile>();
-};
-
 TEST_F(RenderFixture, VignetteDarkensTheCornersOnlyWhileActive) {
     auto& cam = camera({0, 0, -5}, {0, 0, 0});
     cam.backgroundColor = glm::vec4(0.6f, 0.6f, 0.6f, 1);
@@ -198,6 +194,132 @@ TEST_F(RenderFixture, GuiOverlayAtHalfOpacityHalvesTheBrightness) {
     EXPECT_LT(luma(mean(*frame(), 0, 0, kWidth, kHeight)), 0.005f);
     overlay.alpha = 0.0f;
     EXPECT_NEAR(luma(mean(*frame(), 0, 0, kWidth, kHeight)), luma(a), 0.005f);
+}
+
+// What a copied template with baked light does: appends its own maps to the scene's list and
+// points its renderers past the maps that were there.
+void appendBakedLight(const std::vector<std::shared_ptr<engine::Texture>>& maps,
+                      const std::vector<std::pair<engine::MeshRenderer*, int>>& renderers) {
+    std::vector<engine::LightmapData> list = engine::Lightmaps::lightmaps();
+    const int offset = static_cast<int>(list.size());
+    for (const auto& m : maps) list.push_back({m});
+    for (const auto& [r, index] : renderers) {
+        r->lightmapIndex = index + offset;
+        r->lightmapScaleOffset = glm::vec4(1, 1, 0, 0);
+    }
+    engine::Lightmaps::setLightmaps(std::move(list));
+}
+
+TEST_F(RenderFixture, ShiftedLightMapIndicesPickTheCopysOwnMaps) {
+    camera({0, 0, -6}, {0, 0, 0});
+    sun({0, 0, 1});
+    std::vector<engine::LightmapData> initial;
+    for (int i = 0; i < 4; ++i) initial.push_back({engine::Texture::solid({0.2f, 0.2f, 0.2f, 1})});
+    engine::Lightmaps::setLightmaps(initial);
+
+    // Three copies of a template whose two renderers use its two maps: red, then green.
+    const auto red = engine::Texture::solid({1, 0, 0, 1}), green = engine::Texture::solid({0, 1, 0, 1});
+    const auto white = engine::Material::make({1, 1, 1, 1});
+    std::vector<engine::MeshRenderer*> first, third;
+    for (int copy = 0; copy < 3; ++copy) {
+        auto& a = box("A", {-1.2f, 0, static_cast<float>(copy) * 20.0f}, white);
+        auto& b = box("B", {1.2f, 0, static_cast<float>(copy) * 20.0f}, white);
+        appendBakedLight({red, green}, {{&a, 0}, {&b, 1}});
+        (copy == 0 ? first : third) = {&a, &b};
+    }
+    EXPECT_EQ(engine::Lightmaps::count(), 10u);
+    EXPECT_EQ(first[0]->lightmapIndex, 4);
+    EXPECT_EQ(first[1]->lightmapIndex, 5);
+    EXPECT_EQ(third[0]->lightmapIndex, 8);
+    EXPECT_EQ(third[1]->lightmapIndex, 9);
+    EXPECT_EQ(engine::Lightmaps::lightmaps()[9].lightmapColor, green);
+
+    // The nearest copy is lit by its own maps, not by the sun.
+    auto p = frame();
+    keep(*p, "lightmaps");
+    const auto leftPx = engine::Camera::main()->worldToScreenPoint({-1.2f, 0, -0.5f});
+    const auto rightPx = engine::Camera::main()->worldToScreenPoint({1.2f, 0, -0.5f});
+    auto at = [&](const glm::vec3& s) {
+        const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
+        return mean(*p, x - 2, y - 2, x + 2, y + 2);
+    };
+    EXPECT_GT(at(leftPx).r, 0.9f);
+    EXPECT_LT(at(leftPx).g, 0.1f);
+    EXPECT_GT(at(rightPx).g, 0.9f);
+    EXPECT_LT(at(rightPx).r, 0.1f);
+
+    // An index past the list draws with the scene's lights instead.
+    first[0]->lightmapIndex = 42;
+    p = frame();
+    EXPECT_GT(at(leftPx).g, 0.9f);
+}
+
+TEST_F(RenderFixture, PointLightsLightWhatIsInRange) {
+    camera({0, 9, -5}, {0, 0, 0});
+    engine::RenderSettings::current().ambientLight = glm::vec4(0, 0, 0, 1);
+    auto& ground = scene().createObject("Ground");
+    ground.addComponent<engine::MeshRenderer>(engine::Mesh::plane(40, 40), engine::Material::make({1, 1, 1, 1}));
+    // Ten lights in a row, each with its own patch of ground: all of them must show.
+    for (int i = 0; i < 10; ++i) {
+        auto& obj = scene().createObject("Lamp");
+        obj.transform().setPosition({static_cast<float>(i - 5) * 1.5f + 0.75f, 0.5f, 0});
+        auto& l = obj.addComponent<engine::Light>(engine::Light::Type::Point);
+        l.color = i % 2 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1);
+        l.intensity = 3.0f;
+        l.range = 1.2f;
+    }
+    const auto p = frame();
+    keep(*p, "point_lights");
+    EXPECT_EQ(renderer->stats().pointLights, 10u);
+    for (int i = 0; i < 10; ++i) {
+        const auto s = engine::Camera::main()->worldToScreenPoint({static_cast<float>(i - 5) * 1.5f + 0.75f, 0, 0});
+        const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
+        const glm::vec3 c = mean(*p, x - 1, y - 1, x + 1, y + 1);
+        SCOPED_TRACE(i);
+        EXPECT_GT(i % 2 ? c.r : c.g, 0.3f);
+        EXPECT_LT(i % 2 ? c.g : c.r, 0.05f);
+    }
+    EXPECT_LT(luma(mean(*p, 0, 0, 10, 10)), 0.01f);  // out of every light's reach
+}
+
+TEST_F(RenderFixture, FogTurnsFarSurfacesToTheFogColour) {
+    camera({0, 0, -5}, {0, 0, 0});
+    sun({0, 0, 1});
+    auto& rs = engine::RenderSettings::current();
+    rs.ambientLight = glm::vec4(0.2f, 0.2f, 0.2f, 1);
+    rs.fog = true;
+    rs.fogColor = glm::vec4(0, 0, 1, 1);
+    rs.fogStartDistance = 10;
+    rs.fogEndDistance = 100;
+    box("Near", {-1.5f, 0, 0}, engine::Material::make({1, 1, 1, 1}));
+    box("Far", {30, 0, 200}, engine::Material::make({1, 1, 1, 1}), glm::vec3(40.0f));
+    const auto p = frame();
+    keep(*p, "fog");
+    auto at = [&](const glm::vec3& world) {
+        const auto s = engine::Camera::main()->worldToScreenPoint(world);
+        const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
+        return mean(*p, x - 2, y - 2, x + 2, y + 2);
+    };
+    const glm::vec3 nearC = at({-1.5f, 0, -0.5f});
+    const glm::vec3 farC = at({30, 0, 180});
+    EXPECT_GT(nearC.r, 0.9f);
+    EXPECT_LT(farC.r, 0.02f);
+    EXPECT_GT(farC.b, 0.98f);
+}
+
+TEST_F(RenderFixture, SkyRunsFromTheHorizonUpToTheZenith) {
+    auto& cam = camera({0, 1, 0}, {0, 1.2f, 10});
+    cam.clearFlags = engine::Camera::ClearFlags::Sky;
+    cam.skyTopColor = glm::vec4(0, 0, 1, 1);
+    cam.skyHorizonColor = glm::vec4(1, 1, 1, 1);
+    cam.skyGroundColor = glm::vec4(0, 0.5f, 0, 1);
+    const auto p = frame();
+    keep(*p, "sky");
+    const glm::vec3 top = mean(*p, 0, 0, kWidth, 4), bottom = mean(*p, 0, kHeight - 4, kWidth, kHeight);
+    const glm::vec3 horizonBand = mean(*p, 0, kHeight / 2, kWidth, kHeight / 2 + 3);  // just above it
+    EXPECT_LT(top.r, horizonBand.r);   // bluer toward the top
+    EXPECT_GT(horizonBand.r, 0.8f);
+    EXPECT_GT(bottom.g, 2.0f * bottom.r);  // the ground colour below
 }
 
 }  // namespace
