@@ -26,13 +26,27 @@ GLuint compile(GLenum kind, std::string_view source, std::string_view name) {
     }
     return s;
 }
+std::string withDefines(std::string_view source, std::string_view defines) {
+    std::string out;
+    if (source.substr(0, 8) == "#version") {
+        const size_t eol = source.find('\n');
+        out.append(source.substr(0, eol + 1));
+        out.append(defines);
+        out.append(source.substr(eol + 1));
+    } else {
+        out = "#version 330 core\n";
+        out.append(defines);
+        out.append(source);
+    }
+    return out;
+}
 }  // namespace
 
-GlShader::GlShader(std::string_view name, std::string_view vs, std::string_view fs) {
-    const GLuint v = compile(GL_VERTEX_SHADER, vs, name);
+GlShader::GlShader(std::string_view name, std::string_view vs, std::string_view fs, std::string_view defines) {
+    const GLuint v = compile(GL_VERTEX_SHADER, withDefines(vs, defines), name);
     GLuint f = 0;
     try {
-        f = compile(GL_FRAGMENT_SHADER, fs, name);
+        f = compile(GL_FRAGMENT_SHADER, withDefines(fs, defines), name);
     } catch (...) {
         glDeleteShader(v);
         throw;

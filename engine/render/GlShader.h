@@ -9,9 +9,12 @@
 namespace engine {
 
 // A linked GLSL program with its uniform locations looked up once. Needs a current context.
+// `defines` ("#define FOG_LINEAR\n"...) go right after the version line of both stages; a
+// stage without a version line gets GLSL 3.30's.
 class GlShader {
 public:
-    GlShader(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource);
+    GlShader(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
+             std::string_view defines = {});
     ~GlShader();
     GlShader(const GlShader&) = delete;
     GlShader& operator=(const GlShader&) = delete;

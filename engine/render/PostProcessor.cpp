@@ -1,6 +1,7 @@
 #include "engine/render/PostProcessor.h"
 
 #include <algorithm>
+#include <string>
 
 #include <epoxy/gl.h>
 
@@ -14,18 +15,34 @@
 namespace engine {
 
 namespace {
-constexpr int kMaxBloomLevels = 6;
+constexpr int kMaxBloomLevels = 5;
 }
 
 PostProcessor::PostProcessor() {
     prefilter_ = std::make_unique<GlShader>("bloom prefilter", shaders::kFullscreenVertex, shaders::kBloomPrefilterFragment);
     down_ = std::make_unique<GlShader>("bloom down", shaders::kFullscreenVertex, shaders::kBloomDownFragment);
     up_ = std::make_unique<GlShader>("bloom up", shaders::kFullscreenVertex, shaders::kBloomUpFragment);
-    composite_ = std::make_unique<GlShader>("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment);
     glGenVertexArrays(1, &vao_);
 }
 
 PostProcessor::~PostProcessor() { glDeleteVertexArrays(1, &vao_); }
+
+GlShader& PostProcessor::composite(int bits) {
+    auto& slot = composites_[bits & 15];
+    if (!slot) {
+        std::string defines;
+        if (bits & 1) defines += "#define BLOOM\n";
+        if (bits & 2) defines += "#define COLOR\n";
+        if (bits & 4) defines += "#define HUE\n";
+        if (bits & 8) defines += "#define VIGNETTE\n";
+        slot = std::make_unique<GlShader>("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment, defines);
+        slot->use();
+        slot->set("uScene", 0);
+        slot->set("uBloom", 1);
+    }
+    slot->use();
+    return *slot;
+}
 
 void PostProcessor::ensureChain(int width, int height) {
     if (width == chainWidth_ && height == chainHeight_ && !mips_.empty()) return;
@@ -53,6 +70,15 @@ void PostProcessor::pass(const RenderTarget& target, RenderStats& stats) {
     ++stats.postPasses;
 }
 
+bool PostProcessor::needed(const PostProcessVolume* volume) {
+    if (!volume || !volume->profile || volume->weight <= 0.0f) return false;
+    const VolumeProfile& p = *volume->profile;
+    const Bloom* bloom = p.get<Bloom>();
+    const Vignette* vignette = p.get<Vignette>();
+    const ColorAdjustments* color = p.get<ColorAdjustments>();
+    return (bloom && bloom->active && bloom->intensity > 0.0f) || (vignette && vignette->active) || (color && color->active);
+}
+
 void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, const PostProcessVolume* volume,
                           RenderStats& stats) {
     const VolumeProfile* profile = volume ? volume->profile.get() : nullptr;
@@ -76,7 +102,6 @@ void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, co
         ensureChain(scene.width(), scene.height());
         prefilter_->use();
         prefilter_->set("uSource", 0);
-        prefilter_->set("uTexel", glm::vec2(1.0f / static_cast<float>(scene.width()), 1.0f / static_cast<float>(scene.height())));
         prefilter_->set("uThreshold", std::max(0.0f, bloom->threshold));
         prefilter_->set("uKnee", std::max(1e-4f, bloom->threshold * 0.5f));
         glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
@@ -109,31 +134,27 @@ void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, co
         bloomResult = low;
     }
 
-    composite_->use();
-    composite_->set("uScene", 0);
-    composite_->set("uBloom", 1);
+    const bool hue = color && color->hueShift * weight != 0.0f;
+    GlShader& comp = composite((bloom ? 1 : 0) | (color ? 2 : 0) | (hue ? 4 : 0) | (vignette ? 8 : 0));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloomResult ? bloomResult->colorTexture() : scene.colorTexture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
-    composite_->set("uBloomOn", bloom ? 1 : 0);
-    if (bloom) composite_->set("uBloomColor", bloom->tint * bloom->intensity * weight);
-    composite_->set("uColorOn", color ? 1 : 0);
+    if (bloom) comp.set("uBloomColor", bloom->tint * bloom->intensity * weight);
     if (color) {
-        composite_->set("uExposure", color->postExposure * weight);
-        composite_->set("uContrast", color->contrast * weight);
-        composite_->set("uColorFilter", glm::mix(glm::vec3(1.0f), color->colorFilter, weight));
-        composite_->set("uHueShift", color->hueShift * weight);
-        composite_->set("uSaturation", color->saturation * weight);
+        comp.set("uExposure", color->postExposure * weight);
+        comp.set("uContrast", color->contrast * weight);
+        comp.set("uColorFilter", glm::mix(glm::vec3(1.0f), color->colorFilter, weight));
+        comp.set("uHueShift", color->hueShift * weight);
+        comp.set("uSaturation", color->saturation * weight);
     }
-    composite_->set("uVignetteOn", vignette ? 1 : 0);
     if (vignette) {
         const float aspect = static_cast<float>(out.width()) / static_cast<float>(std::max(1, out.height()));
-        composite_->set("uVignetteColor", vignette->color);
-        composite_->set("uVignetteCenter", vignette->center);
-        composite_->set("uVignetteIntensity", std::clamp(vignette->intensity, 0.0f, 1.0f) * 3.0f * weight);
-        composite_->set("uVignetteSmoothness", std::max(0.01f, std::clamp(vignette->smoothness, 0.0f, 1.0f) * 5.0f));
-        composite_->set("uVignetteRoundness", vignette->rounded ? aspect : 1.0f);
+        comp.set("uVignetteColor", vignette->color);
+        comp.set("uVignetteCenter", vignette->center);
+        comp.set("uVignetteIntensity", std::clamp(vignette->intensity, 0.0f, 1.0f) * 3.0f * weight);
+        comp.set("uVignetteSmoothness", std::max(0.01f, std::clamp(vignette->smoothness, 0.0f, 1.0f) * 5.0f));
+        comp.set("uVignetteRoundness", vignette->rounded ? aspect : 1.0f);
     }
     pass(out, stats);
     glBindVertexArray(0);

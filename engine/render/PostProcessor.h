@@ -22,6 +22,9 @@ public:
     PostProcessor& operator=(const PostProcessor&) = delete;
 
     void apply(const RenderTarget& scene, const RenderTarget& out, const PostProcessVolume* volume, RenderStats& stats);
+    // False when the volume has no active override: the scene can then be drawn straight into
+    // the finished picture, saving a full-screen pass.
+    static bool needed(const PostProcessVolume* volume);
 
 private:
     void ensureChain(int width, int height);
@@ -30,7 +33,8 @@ private:
     std::unique_ptr<GlShader> prefilter_;
     std::unique_ptr<GlShader> down_;
     std::unique_ptr<GlShader> up_;
-    std::unique_ptr<GlShader> composite_;
+    GlShader& composite(int bits);
+    std::unique_ptr<GlShader> composites_[16];
     std::vector<std::unique_ptr<RenderTarget>> mips_;
     std::vector<std::unique_ptr<RenderTarget>> ups_;
     int chainWidth_ = 0;

@@ -64,7 +64,7 @@ void RenderSystem::beginFrame() {
 void RenderSystem::ensureTargets() {
     if (!hdr_ || hdr_->width() != size_.x || hdr_->height() != size_.y) {
         hdr_ = std::make_unique<RenderTarget>(size_.x, size_.y, RenderTarget::Format::Rgba16F, true);
-        ldr_ = std::make_unique<RenderTarget>(size_.x, size_.y, RenderTarget::Format::Rgba8, false);
+        ldr_ = std::make_unique<RenderTarget>(size_.x, size_.y, RenderTarget::Format::Rgba8, true);
     }
 }
 
@@ -75,14 +75,16 @@ void RenderSystem::render() {
     stats_ = RenderStats{};
     RenderWorld& world = engine_->ensureSystem<RenderWorld>();
 
-    hdr_->bind();
+    const PostProcessVolume* volume = PostProcessVolume::applied();
+    const bool post = PostProcessor::needed(volume);
+    (post ? *hdr_ : *ldr_).bind();
     if (const Camera* cam = Camera::drawn()) {
         scene_->draw(*cam, world, *cache_, stats_, size_.x, size_.y);
     } else {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    post_->apply(*hdr_, *ldr_, PostProcessVolume::applied(), stats_);
+    if (post) post_->apply(*hdr_, *ldr_, volume, stats_);
     ldr_->bind();
     overlay_->drawUi(*cache_, stats_, size_.x, size_.y);
     drewThisFrame_ = true;
@@ -103,6 +105,11 @@ void RenderSystem::endFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         window_->swap();
     }
+}
+
+void RenderSystem::finish() {
+    window_->makeCurrent();
+    glFinish();
 }
 
 std::shared_ptr<Texture> RenderSystem::capture() {

@@ -48,6 +48,8 @@ public:
     // The last frame drawn, row 0 at the top, fully opaque.
     std::shared_ptr<Texture> capture();
     const RenderStats& stats() const { return stats_; }
+    // Waits until the GPU has finished the frames drawn so far (for timing).
+    void finish();
     bool frameReady() const { return frameReady_; }
 
     void beginFrame() override;

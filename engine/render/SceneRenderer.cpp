@@ -59,8 +59,7 @@ void setBlend(Material::Blend blend) {
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-    mesh_ = std::make_unique<GlShader>("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
-    sky_ = std::make_unique<GlShader>("sky", shaders::kFullscreenVertex, shaders::kSkyFragment);
+    sky_ = std::make_unique<GlShader>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     sprite_ = std::make_unique<GlShader>("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
@@ -98,6 +97,7 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
     const glm::mat4 view = camera.viewMatrix();
     const glm::mat4 viewProj = camera.projectionMatrix(aspect) * view;
     const Frustum frustum(viewProj);
+    const glm::vec3 eye = camera.transform().position();
 
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -109,8 +109,21 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawSky(camera, viewProj, stats);
     }
+
+    FrameUniforms& fu = frameUniforms_;
+    const RenderSettings& rs = world.settings;
+    fu.viewProj = viewProj;
+    fu.eye = eye;
+    fu.ambient = glm::vec3(rs.ambientLight);
+    fu.fog = glm::vec4(0.0f, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+    fu.fogColor = glm::vec3(rs.fogColor);
+    frameBits_ = !rs.fog                                              ? 0
+                 : rs.fogMode == RenderSettings::FogMode::Linear      ? kFogLinear
+                 : rs.fogMode == RenderSettings::FogMode::Exponential ? kFogExp
+                                                                      : kFogExp2;
+    chooseLights(camera, world, stats);
+    if (fu.lightCount > 0) frameBits_ |= kLights;
 
     // Gather the visible mesh renderers into instanced groups.
     opaque_.clear();
@@ -122,7 +135,8 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
         const Material* material = r->material ? r->material.get() : defaultMeshMaterial_.get();
         const glm::mat4 model = r->transform().localToWorldMatrix();
         const glm::vec3 center = glm::vec3(model * glm::vec4(mesh->boundsCenter(), 1.0f));
-        if (!frustum.sphereVisible(center, mesh->boundsRadius() * maxScale(model))) {
+        const float radius = mesh->boundsRadius() * maxScale(model);
+        if (!frustum.sphereVisible(center, radius)) {
             ++stats.culled;
             continue;
         }
@@ -133,46 +147,57 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
         if (g.lastUsed != frame_) {
             g.lastUsed = frame_;
             g.instances.clear();
+            g.lit = false;
             g.material = material;
             g.mesh = mesh;
             g.lightmap = lm;
             (material->blend == Material::Blend::Opaque ? opaque_ : transparent_).push_back(&g);
         }
         const glm::mat3 n = glm::inverseTranspose(glm::mat3(model));
-        g.instances.push_back({model, glm::vec4(n[0], 0.0f), glm::vec4(n[1], 0.0f), glm::vec4(n[2], 0.0f),
-                               lm >= 0 ? r->lightmapScaleOffset : glm::vec4(1, 1, 0, 0)});
+        // The spare w carries the distance, for drawing near things first.
+        const glm::vec3 toCam = center - eye;
+        Instance inst{model,
+                      glm::vec4(n[0], glm::dot(toCam, toCam)),
+                      glm::vec4(n[1], 0.0f),
+                      glm::vec4(n[2], 0.0f),
+                      lm >= 0 ? r->lightmapScaleOffset : glm::vec4(1, 1, 0, 0),
+                      {glm::vec4(-1.0f), glm::vec4(-1.0f), glm::vec4(-1.0f), glm::vec4(-1.0f)}};
+        if (fu.lightCount > 0) lightsReaching(center, radius, inst.lights);
+        g.lit = g.lit || inst.lights[0].x >= 0.0f;
+        g.instances.push_back(inst);
     }
     if (frame_ % 120 == 0)
         for (auto it = groups_.begin(); it != groups_.end();)
             it = frame_ - it->second.lastUsed > 120 ? groups_.erase(it) : std::next(it);
 
-    auto byMaterial = [](const Group* a, const Group* b) {
-        if (a->material->serial() != b->material->serial()) return a->material->serial() < b->material->serial();
-        if (a->mesh->serial() != b->mesh->serial()) return a->mesh->serial() < b->mesh->serial();
-        return a->lightmap < b->lightmap;
-    };
-    std::sort(opaque_.begin(), opaque_.end(), byMaterial);
-    std::sort(transparent_.begin(), transparent_.end(), byMaterial);
-
-    mesh_->use();
-    mesh_->set("uViewProj", viewProj);
-    mesh_->set("uCameraPos", camera.transform().position());
-    mesh_->set("uAlbedo", 0);
-    mesh_->set("uLightmap", 1);
-    const RenderSettings& rs = world.settings;
-    mesh_->set("uAmbient", glm::vec3(rs.ambientLight));
-    const float fogMode = !rs.fog                                              ? 0.0f
-                          : rs.fogMode == RenderSettings::FogMode::Linear      ? 1.0f
-                          : rs.fogMode == RenderSettings::FogMode::Exponential ? 2.0f
-                                                                               : 3.0f;
-    mesh_->set("uFog", glm::vec4(fogMode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance));
-    mesh_->set("uFogColor", glm::vec3(rs.fogColor));
-    setLights(camera, world, stats);
+    // Opaque: near first, within each group and between groups, so the depth test spares the
+    // shading of what is hidden (software rasterisers pay for every shaded pixel).
+    auto nearFirst = [](const Instance& a, const Instance& b) { return a.normal0.w < b.normal0.w; };
+    for (Group* g : opaque_) std::sort(g->instances.begin(), g->instances.end(), nearFirst);
+    std::sort(opaque_.begin(), opaque_.end(), [](const Group* a, const Group* b) {
+        const float da = a->instances.front().normal0.w, db = b->instances.front().normal0.w;
+        if (da != db) return da < db;
+        return a->material->serial() != b->material->serial() ? a->material->serial() < b->material->serial()
+                                                                : a->mesh->serial() < b->mesh->serial();
+    });
+    // Transparent: far first, so nearer layers blend over farther ones.
+    for (Group* g : transparent_)
+        std::sort(g->instances.begin(), g->instances.end(), [](const Instance& a, const Instance& b) {
+            return a.normal0.w > b.normal0.w;
+        });
+    std::sort(transparent_.begin(), transparent_.end(), [](const Group* a, const Group* b) {
+        const float da = a->instances.front().normal0.w, db = b->instances.front().normal0.w;
+        if (da != db) return da > db;
+        return a->material->serial() != b->material->serial() ? a->material->serial() < b->material->serial()
+                                                                : a->mesh->serial() < b->mesh->serial();
+    });
 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // counter-clockwise meshes, seen through a left-handed view
     drawGroups(opaque_, world, cache, stats);
+    glDisable(GL_CULL_FACE);
+    if (camera.clearFlags == Camera::ClearFlags::Sky) drawSky(camera, viewProj, stats);
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -189,7 +214,6 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
 
 void SceneRenderer::drawSky(const Camera& camera, const glm::mat4& viewProj, RenderStats& stats) {
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
     sky_->use();
     sky_->set("uInvViewProj", glm::inverse(viewProj));
     sky_->set("uCameraPos", camera.transform().position());
@@ -200,11 +224,11 @@ void SceneRenderer::drawSky(const Camera& camera, const glm::mat4& viewProj, Ren
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     ++stats.sceneDrawCalls;
-    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::setLights(const Camera& camera, RenderWorld& world, RenderStats& stats) {
+void SceneRenderer::chooseLights(const Camera& camera, RenderWorld& world, RenderStats& stats) {
+    FrameUniforms& fu = frameUniforms_;
     const Light* sun = nullptr;
     std::vector<const Light*> local;
     for (const Light* l : world.lights.items()) {
@@ -214,13 +238,8 @@ void SceneRenderer::setLights(const Camera& camera, RenderWorld& world, RenderSt
             local.push_back(l);
         }
     }
-    if (sun) {
-        mesh_->set("uSunDir", glm::normalize(sun->transform().forward()));
-        mesh_->set("uSunColor", glm::vec3(sun->color) * sun->intensity);
-    } else {
-        mesh_->set("uSunDir", glm::vec3(0, -1, 0));
-        mesh_->set("uSunColor", glm::vec3(0.0f));
-    }
+    fu.sunDir = sun ? glm::normalize(sun->transform().forward()) : glm::vec3(0, -1, 0);
+    fu.sunColor = sun ? glm::vec3(sun->color) * sun->intensity : glm::vec3(0.0f);
     // The lights that reach nearest the camera matter most.
     const glm::vec3 eye = camera.transform().position();
     auto reach = [&](const Light* l) { return glm::distance(eye, l->transform().position()) - l->range; };
@@ -230,20 +249,63 @@ void SceneRenderer::setLights(const Camera& camera, RenderWorld& world, RenderSt
                           const float ra = reach(a), rb = reach(b);
                           return ra != rb ? ra < rb : a->id() < b->id();
                       });
-    glm::vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], spot[shaders::kMaxLights];
     for (size_t i = 0; i < n; ++i) {
         const Light* l = local[i];
-        pos[i] = glm::vec4(l->transform().position(), l->range);
-        col[i] = glm::vec4(glm::vec3(l->color) * l->intensity, 0.0f);
-        spot[i] = l->type == Light::Type::Spot
-                      ? glm::vec4(glm::normalize(l->transform().forward()), std::cos(glm::radians(0.5f * l->spotAngle)))
-                      : glm::vec4(0, 0, 1, -2.0f);
+        fu.lightPos[i] = glm::vec4(l->transform().position(), l->range);
+        fu.lightColor[i] = glm::vec4(glm::vec3(l->color) * l->intensity, 1.0f / (l->range * l->range));
+        fu.lightSpot[i] = l->type == Light::Type::Spot
+                              ? glm::vec4(glm::normalize(l->transform().forward()), std::cos(glm::radians(0.5f * l->spotAngle)))
+                              : glm::vec4(0, 0, 1, -2.0f);
     }
-    mesh_->set("uLightCount", static_cast<int>(n));
-    mesh_->setArray("uLightPos", pos, static_cast<int>(n));
-    mesh_->setArray("uLightColor", col, static_cast<int>(n));
-    mesh_->setArray("uLightSpot", spot, static_cast<int>(n));
+    fu.lightCount = static_cast<int>(n);
     stats.pointLights = n;
+}
+
+void SceneRenderer::lightsReaching(const glm::vec3& center, float radius, glm::vec4* out) const {
+    const FrameUniforms& fu = frameUniforms_;
+    int k = 0;
+    for (int i = 0; i < fu.lightCount; ++i) {
+        const glm::vec3 d = glm::vec3(fu.lightPos[i]) - center;
+        const float reach = radius + fu.lightPos[i].w;
+        if (glm::dot(d, d) >= reach * reach) continue;
+        out[k / 4][k % 4] = static_cast<float>(i);
+        ++k;
+    }
+}
+
+GlShader& SceneRenderer::meshVariant(int bits) {
+    auto& slot = meshVariants_[bits];
+    if (!slot) {
+        std::string defines;
+        if (bits & kUnlit) defines += "#define UNLIT\n";
+        if (bits & kLightmap) defines += "#define LIGHTMAP\n";
+        if (bits & kLights) defines += "#define LIGHTS\n";
+        if (bits & kFogLinear) defines += "#define FOG_LINEAR\n";
+        if (bits & kFogExp) defines += "#define FOG_EXP\n";
+        if (bits & kFogExp2) defines += "#define FOG_EXP2\n";
+        slot = std::make_unique<GlShader>("mesh", shaders::kMeshVertex, shaders::kMeshFragment, defines);
+        slot->use();
+        slot->set("uAlbedo", 0);
+        slot->set("uLightmap", 1);
+    }
+    GlShader& sh = *slot;
+    sh.use();
+    uint64_t& stamp = variantFrame_[bits];
+    if (stamp != frame_) {
+        stamp = frame_;
+        const FrameUniforms& fu = frameUniforms_;
+        sh.set("uViewProj", fu.viewProj);
+        sh.set("uCameraPos", fu.eye);
+        sh.set("uAmbient", fu.ambient);
+        sh.set("uFog", fu.fog);
+        sh.set("uFogColor", fu.fogColor);
+        sh.set("uSunDir", fu.sunDir);
+        sh.set("uSunColor", fu.sunColor);
+        sh.setArray("uLightPos", fu.lightPos, fu.lightCount);
+        sh.setArray("uLightColor", fu.lightColor, fu.lightCount);
+        sh.setArray("uLightSpot", fu.lightSpot, fu.lightCount);
+    }
+    return sh;
 }
 
 void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& world, GpuCache& cache,
@@ -253,45 +315,35 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
     for (const Group* g : groups) upload_.insert(upload_.end(), g->instances.begin(), g->instances.end());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t bytes = upload_.size() * sizeof(Instance);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
-    }
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
 
-    const Material* bound = nullptr;
     size_t offset = 0;
     for (const Group* g : groups) {
         const Material& m = *g->material;
-        if (&m != bound) {
-            bound = &m;
-            mesh_->set("uColor", m.color);
-            mesh_->set("uEmission", m.emission);
-            mesh_->set("uUnlit", m.unlit ? 1 : 0);
-            mesh_->set("uTexST", glm::vec4(m.textureScale, m.textureOffset));
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, cache.texture(m.texture ? *m.texture : *Texture::white()));
-            if (m.blend != Material::Blend::Opaque) setBlend(m.blend);
-            if (m.doubleSided)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
-        }
+        int bits = m.unlit ? kUnlit : frameBits_ | (g->lightmap >= 0 ? kLightmap : 0);
+        if (!g->lit) bits &= ~kLights;
+        GlShader& sh = meshVariant(bits);
+        sh.set("uColor", m.color);
+        sh.set("uEmission", m.emission);
+        sh.set("uTexST", glm::vec4(m.textureScale, m.textureOffset));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, cache.texture(m.texture ? *m.texture : *Texture::white()));
+        if (m.blend != Material::Blend::Opaque) setBlend(m.blend);
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         glActiveTexture(GL_TEXTURE1);
-        if (g->lightmap >= 0) {
-            glBindTexture(GL_TEXTURE_2D, cache.texture(*world.lightmaps[static_cast<size_t>(g->lightmap)].lightmapColor));
-            mesh_->set("uHasLightmap", 1);
-        } else {
-            glBindTexture(GL_TEXTURE_2D, cache.texture(*Texture::white()));
-            mesh_->set("uHasLightmap", 0);
-        }
+        glBindTexture(GL_TEXTURE_2D, g->lightmap >= 0
+                                         ? cache.texture(*world.lightmaps[static_cast<size_t>(g->lightmap)].lightmapColor)
+                                         : cache.texture(*Texture::white()));
         const GpuCache::MeshBuffers& mb = cache.mesh(*g->mesh);
         glBindVertexArray(mb.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 12; ++i) {
             const auto loc = static_cast<GLuint>(4 + i);
             glEnableVertexAttribArray(loc);
             glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,

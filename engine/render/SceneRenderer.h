@@ -33,9 +33,25 @@ public:
 private:
     struct Instance {
         glm::mat4 model;
-        glm::vec4 normal0, normal1, normal2;
+        glm::vec4 normal0, normal1, normal2;  // normal0.w: distance to the camera, squared
         glm::vec4 lightmapST;
+        glm::vec4 lights[4];  // indices of the lights that reach it, -1 after the last
     };
+    // What every mesh variant needs each frame.
+    struct FrameUniforms {
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 eye{0.0f};
+        glm::vec3 ambient{0.0f};
+        glm::vec4 fog{0.0f};
+        glm::vec3 fogColor{0.0f};
+        glm::vec3 sunDir{0, -1, 0};
+        glm::vec3 sunColor{0.0f};
+        int lightCount = 0;
+        glm::vec4 lightPos[16];
+        glm::vec4 lightColor[16];
+        glm::vec4 lightSpot[16];
+    };
+    enum Variant { kUnlit = 1, kLightmap = 2, kLights = 4, kFogLinear = 8, kFogExp = 16, kFogExp2 = 32 };
     struct Key {
         uint64_t material;
         uint64_t mesh;
@@ -51,6 +67,7 @@ private:
         const Material* material = nullptr;
         const Mesh* mesh = nullptr;
         int lightmap = -1;
+        bool lit = false;  // some instance is within a light's reach
         std::vector<Instance> instances;
         uint64_t lastUsed = 0;
     };
@@ -67,12 +84,17 @@ private:
     };
 
     void drawSky(const Camera& camera, const glm::mat4& viewProj, RenderStats& stats);
-    void setLights(const Camera& camera, RenderWorld& world, RenderStats& stats);
+    void chooseLights(const Camera& camera, RenderWorld& world, RenderStats& stats);
+    void lightsReaching(const glm::vec3& center, float radius, glm::vec4* out) const;
+    GlShader& meshVariant(int bits);
     void drawGroups(const std::vector<Group*>& groups, RenderWorld& world, GpuCache& cache, RenderStats& stats);
     void buildSprites(const Camera& camera, RenderWorld& world, RenderStats& stats);
     void drawSprites(GpuCache& cache, const glm::mat4& viewProj, RenderStats& stats);
 
-    std::unique_ptr<GlShader> mesh_;
+    std::unordered_map<int, std::unique_ptr<GlShader>> meshVariants_;
+    std::unordered_map<int, uint64_t> variantFrame_;
+    FrameUniforms frameUniforms_;
+    int frameBits_ = 0;
     std::unique_ptr<GlShader> sky_;
     std::unique_ptr<GlShader> sprite_;
     unsigned emptyVao_ = 0;

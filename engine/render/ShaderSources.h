@@ -5,6 +5,9 @@ namespace engine::shaders {
 
 inline constexpr int kMaxLights = 16;
 
+// Variants are chosen with #defines put after the version line (see GlShader): UNLIT,
+// LIGHTMAP, LIGHTS, FOG_LINEAR / FOG_EXP / FOG_EXP2. A software rasteriser runs both sides of
+// a branch, so every feature left out of a variant is time saved on every pixel.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -18,6 +21,10 @@ layout(location = 8) in vec4 iNormal0;
 layout(location = 9) in vec4 iNormal1;
 layout(location = 10) in vec4 iNormal2;
 layout(location = 11) in vec4 iLightmapST;
+layout(location = 12) in vec4 iLights0;
+layout(location = 13) in vec4 iLights1;
+layout(location = 14) in vec4 iLights2;
+layout(location = 15) in vec4 iLights3;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
 out vec3 vWorld;
@@ -25,6 +32,10 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec2 vLmUv;
 out vec4 vColor;
+flat out vec4 vLights0;
+flat out vec4 vLights1;
+flat out vec4 vLights2;
+flat out vec4 vLights3;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 w = model * vec4(aPos, 1.0);
@@ -33,28 +44,33 @@ void main() {
     vUv = aUv * uTexST.xy + uTexST.zw;
     vLmUv = aUv * iLightmapST.xy + iLightmapST.zw;
     vColor = aColor;
+    vLights0 = iLights0;
+    vLights1 = iLights1;
+    vLights2 = iLights2;
+    vLights3 = iLights3;
     gl_Position = uViewProj * w;
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+inline constexpr const char* kMeshFragment = R"(
 #define MAX_LIGHTS 16
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vLmUv;
 in vec4 vColor;
+flat in vec4 vLights0;
+flat in vec4 vLights1;
+flat in vec4 vLights2;
+flat in vec4 vLights3;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uAlbedo;
 uniform sampler2D uLightmap;
-uniform int uHasLightmap;
 uniform vec3 uEmission;
-uniform int uUnlit;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uLightCount;
 uniform vec4 uLightPos[MAX_LIGHTS];
 uniform vec4 uLightColor[MAX_LIGHTS];
 uniform vec4 uLightSpot[MAX_LIGHTS];
@@ -63,46 +79,49 @@ uniform vec4 uFog;
 uniform vec3 uFogColor;
 void main() {
     vec4 base = uColor * vColor * texture(uAlbedo, vec2(vUv.x, 1.0 - vUv.y));
-    if (uUnlit == 1) {
-        fragColor = vec4(base.rgb + uEmission, base.a);
-        return;
-    }
+#ifdef UNLIT
+    fragColor = vec4(base.rgb + uEmission, base.a);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light;
-    if (uHasLightmap == 1)
-        light = texture(uLightmap, vec2(vLmUv.x, 1.0 - vLmUv.y)).rgb;
-    else
-        light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+#ifdef LIGHTMAP
+    vec3 light = texture(uLightmap, vec2(vLmUv.x, 1.0 - vLmUv.y)).rgb;
+#else
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+#endif
+#ifdef LIGHTS
+    // The lights that reach this object, nearest the camera first; -1 ends the list.
+    for (int k = 0; k < 16; ++k) {
+        float f = k < 8 ? (k < 4 ? vLights0[k] : vLights1[k - 4]) : (k < 12 ? vLights2[k - 8] : vLights3[k - 12]);
+        if (f < 0.0) break;
+        int i = int(f);
         vec3 d = uLightPos[i].xyz - vWorld;
-        float range = uLightPos[i].w;
-        float dist2 = dot(d, d);
-        if (dist2 >= range * range) continue;
-        float dist = sqrt(dist2);
-        vec3 l = d / max(dist, 1e-4);
-        float x = dist / range;
-        float att = clamp((1.0 - x) * 5.0, 0.0, 1.0) / (1.0 + 25.0 * x * x);
-        float cosOuter = uLightSpot[i].w;
-        if (cosOuter > -1.5) {
-            float c = dot(-l, uLightSpot[i].xyz);
-            att *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.25), c);
-        }
-        light += uLightColor[i].rgb * max(dot(n, l), 0.0) * att;
+        float inv = inversesqrt(max(dot(d, d), 1e-8));
+        vec3 l = d * inv;
+        // Bright near the light, gone at its range: (1 - x^2)^2 / (1 + 25 x^2), x = distance / range.
+        float x2 = min(dot(d, d) * uLightColor[i].w, 1.0);
+        float fade = 1.0 - x2;
+        float att = fade * fade / (1.0 + 25.0 * x2);
+        // Spots: a soft edge over the outer quarter of the cone (points have a cosine of -2).
+        vec4 spot = uLightSpot[i];
+        att *= clamp((dot(-l, spot.xyz) - spot.w) * (4.0 / max(1.0 - spot.w, 1e-3)), 0.0, 1.0);
+        light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * att);
     }
+#endif
     vec3 col = base.rgb * light + uEmission;
-    if (uFog.x > 0.5) {
-        float dist = length(vWorld - uCameraPos);
-        float f;
-        if (uFog.x < 1.5)
-            f = clamp((uFog.w - dist) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);
-        else if (uFog.x < 2.5)
-            f = exp(-uFog.y * dist);
-        else
-            f = exp(-(uFog.y * dist) * (uFog.y * dist));
-        col = mix(uFogColor, col, f);
-    }
+#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
+    float dist = length(vWorld - uCameraPos);
+#if defined(FOG_LINEAR)
+    float f = clamp((uFog.w - dist) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);
+#elif defined(FOG_EXP)
+    float f = exp(-uFog.y * dist);
+#else
+    float f = exp(-(uFog.y * dist) * (uFog.y * dist));
+#endif
+    col = mix(uFogColor, col, f);
+#endif
     fragColor = vec4(col, base.a);
+#endif
 }
 )";
 
@@ -115,6 +134,17 @@ void main() {
     vNdc = p;
     vUv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The same triangle on the far plane: drawn after the opaque meshes, the sky only shades the
+// pixels they left empty.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -165,13 +195,11 @@ inline constexpr const char* kBloomPrefilterFragment = R"(#version 330 core
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uSource;
-uniform vec2 uTexel;
 uniform float uThreshold;
 uniform float uKnee;
 void main() {
-    vec3 c = texture(uSource, vUv + uTexel * vec2(-0.5, -0.5)).rgb + texture(uSource, vUv + uTexel * vec2(0.5, -0.5)).rgb +
-             texture(uSource, vUv + uTexel * vec2(-0.5, 0.5)).rgb + texture(uSource, vUv + uTexel * vec2(0.5, 0.5)).rgb;
-    c = min(c * 0.25, vec3(60000.0));
+    // At half size one filtered tap averages the 2x2 pixels under it.
+    vec3 c = min(texture(uSource, vUv).rgb, vec3(60000.0));
     float br = max(c.r, max(c.g, c.b));
     float soft = clamp(br - uThreshold + uKnee, 0.0, 2.0 * uKnee);
     soft = soft * soft / (4.0 * uKnee + 1e-5);
@@ -200,32 +228,27 @@ uniform sampler2D uLow;
 uniform vec2 uLowTexel;
 uniform float uScatter;
 void main() {
-    vec2 t = uLowTexel;
-    vec3 low = texture(uLow, vUv).rgb * 4.0;
-    low += (texture(uLow, vUv + vec2(-t.x, 0.0)).rgb + texture(uLow, vUv + vec2(t.x, 0.0)).rgb +
-            texture(uLow, vUv + vec2(0.0, -t.y)).rgb + texture(uLow, vUv + vec2(0.0, t.y)).rgb) * 2.0;
-    low += texture(uLow, vUv - t).rgb + texture(uLow, vUv + t).rgb + texture(uLow, vUv + vec2(-t.x, t.y)).rgb +
-           texture(uLow, vUv + vec2(t.x, -t.y)).rgb;
-    low *= 1.0 / 16.0;
+    // Four filtered taps half a texel off each way: close to a 3x3 tent.
+    vec2 t = uLowTexel * 0.5;
+    vec3 low = (texture(uLow, vUv + vec2(-t.x, -t.y)).rgb + texture(uLow, vUv + vec2(t.x, -t.y)).rgb +
+                texture(uLow, vUv + vec2(-t.x, t.y)).rgb + texture(uLow, vUv + vec2(t.x, t.y)).rgb) * 0.25;
     vec3 high = texture(uHigh, vUv).rgb;
     fragColor = vec4(mix(high, low, uScatter), 1.0);
 }
 )";
 
-inline constexpr const char* kCompositeFragment = R"(#version 330 core
+// Variants: BLOOM, COLOR (exposure, filter, contrast, saturation), HUE, VIGNETTE.
+inline constexpr const char* kCompositeFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
-uniform int uBloomOn;
 uniform vec3 uBloomColor;
-uniform int uColorOn;
 uniform float uExposure;
 uniform float uContrast;
 uniform vec3 uColorFilter;
 uniform float uHueShift;
 uniform float uSaturation;
-uniform int uVignetteOn;
 uniform vec3 uVignetteColor;
 uniform vec2 uVignetteCenter;
 uniform float uVignetteIntensity;
@@ -244,24 +267,26 @@ vec3 hsvToRgb(vec3 c) {
 }
 void main() {
     vec3 c = texture(uScene, vUv).rgb;
-    if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomColor;
-    if (uColorOn == 1) {
-        c *= exp2(uExposure) * uColorFilter;
-        c = max((c - 0.5) * (1.0 + uContrast / 100.0) + 0.5, 0.0);
-        if (uHueShift != 0.0) {
-            vec3 hsv = rgbToHsv(c);
-            hsv.x = fract(hsv.x + uHueShift / 360.0);
-            c = hsvToRgb(hsv);
-        }
-        float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-        c = max(mix(vec3(luma), c, 1.0 + uSaturation / 100.0), 0.0);
-    }
-    if (uVignetteOn == 1) {
-        vec2 d = abs(vUv - uVignetteCenter) * uVignetteIntensity;
-        d.x *= uVignetteRoundness;
-        float f = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness);
-        c *= mix(uVignetteColor, vec3(1.0), f);
-    }
+#ifdef BLOOM
+    c += texture(uBloom, vUv).rgb * uBloomColor;
+#endif
+#ifdef COLOR
+    c *= exp2(uExposure) * uColorFilter;
+    c = max((c - 0.5) * (1.0 + uContrast / 100.0) + 0.5, 0.0);
+#ifdef HUE
+    vec3 hsv = rgbToHsv(c);
+    hsv.x = fract(hsv.x + uHueShift / 360.0);
+    c = hsvToRgb(hsv);
+#endif
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = max(mix(vec3(luma), c, 1.0 + uSaturation / 100.0), 0.0);
+#endif
+#ifdef VIGNETTE
+    vec2 d = abs(vUv - uVignetteCenter) * uVignetteIntensity;
+    d.x *= uVignetteRoundness;
+    float f = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness);
+    c *= mix(uVignetteColor, vec3(1.0), f);
+#endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

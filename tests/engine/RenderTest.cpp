@@ -254,7 +254,7 @@ TEST_F(RenderFixture, ParticlesAndTrailsAreDrawn) {
     smoke.shapeRadius = 0.8f;
     smoke.startSpeed = {0.0f, 0.0f};
     smoke.startSize = {0.6f, 0.6f};
-    smoke.startColor = {1.0f, 0.5f, 0.1f, 1.0f};
+    smoke.startColor = {1.0f, 0.35f, 0.05f, 1.0f};
     smoke.rateOverTime = 0;
     smoke.bursts = {{0.0f, 50, 1, 0.01f}};
     auto& trail = scene().createObject("TailLightTrail").addComponent<engine::TrailRenderer>();
@@ -272,7 +272,7 @@ TEST_F(RenderFixture, ParticlesAndTrailsAreDrawn) {
     EXPECT_EQ(renderer->stats().particles, 50u);
     EXPECT_GT(renderer->stats().trailSegments, 15u);
     const int half = kWidth / 2;
-    EXPECT_GT(countDominant(*p, 0, 0, half), 80);  // orange smoke on the left
+    EXPECT_GT(countDominant(*p, 0, 0, half), 150);  // orange smoke on the left
     EXPECT_GT(countDominant(*p, 2, half, kWidth), 100);  // the blue ribbon on the right
     EXPECT_EQ(countDominant(*p, 2, 0, half), 0);
 }

@@ -1,0 +1,197 @@
+// A busy driving moment drawn off-screen at 1280x720: 200 boxes (road, buildings, cars) in a
+// handful of meshes and materials, 8 head and tail lights, smoke, a tail-light trail, fog, the
+// sky, bloom, vignette and colour adjustments, a UI label and bar, and the fade overlay.
+// Run it twice to compare llvmpipe's thread counts: as is, and with LP_NUM_THREADS=2.
+// RENDER_BENCH_PNG=FILE keeps the last picture, to see what was measured.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Script.h"
+#include "engine/render/Bloom.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorAdjustments.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/Vignette.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+class Fade : public engine::Script {
+public:
+    void onGui() override {
+        engine::Gui::setColor({1, 1, 1, 0.2f});
+        engine::Gui::setDepth(-1000);
+        engine::Gui::drawTexture({0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())},
+                                 "bench-black");
+    }
+};
+
+// Drives forward so transforms, the trail and the lights change every frame.
+class Drive : public engine::Script {
+public:
+    void onFrame() override { transform().translate({0, 0, 0.3f}); }
+};
+
+void buildScene(engine::Engine& e) {
+    engine::Scene& s = e.scenes().active();
+    e.beginConstruction();
+    auto& rs = engine::RenderSettings::current();
+    rs.ambientLight = {0.16f, 0.16f, 0.25f, 1};
+    rs.fog = true;
+    rs.fogColor = {0.1f, 0.12f, 0.2f, 1};
+    rs.fogStartDistance = 40;
+    rs.fogEndDistance = 250;
+
+    auto& sun = s.createObject("Moon");
+    sun.transform().setRotation(engine::euler(50, 30, 0));
+    auto& moon = sun.addComponent<engine::Light>();
+    moon.color = {0.24f, 0.58f, 0.73f, 1};
+
+    const auto road = engine::Mesh::box({12, 0.2f, 20});
+    const auto building = engine::Mesh::box({8, 20, 8});
+    const auto car = engine::Mesh::box({2, 1.4f, 4.2f});
+    const auto roadMat = engine::Material::make({0.25f, 0.25f, 0.27f, 1});
+    const auto buildingMat = engine::Material::make({0.6f, 0.55f, 0.5f, 1});
+    const auto carMats = {engine::Material::make({0.8f, 0.1f, 0.1f, 1}), engine::Material::make({0.1f, 0.3f, 0.8f, 1}),
+                          engine::Material::make({0.9f, 0.9f, 0.9f, 1})};
+    int n = 0;
+    for (int i = 0; i < 40; ++i, ++n) {
+        auto& o = s.createObject("Road");
+        o.transform().setPosition({0, -0.1f, static_cast<float>(i) * 20.0f});
+        o.addComponent<engine::MeshRenderer>(road, roadMat);
+    }
+    for (int i = 0; i < 100; ++i, ++n) {
+        auto& o = s.createObject("Building");
+        o.transform().setPosition({(i % 2 ? 14.0f : -14.0f), 10, static_cast<float>(i / 2) * 16.0f});
+        o.transform().setLocalScale({1, 0.5f + static_cast<float>(i % 5) * 0.3f, 1});
+        o.addComponent<engine::MeshRenderer>(building, buildingMat);
+    }
+    int k = 0;
+    for (; n < 200; ++n, ++k) {
+        auto& o = s.createObject("TrafficCar");
+        o.transform().setPosition({static_cast<float>(k % 4) * 3.0f - 4.5f, 0.7f, 20.0f + static_cast<float>(k) * 12.0f});
+        o.addComponent<engine::MeshRenderer>(car, *(carMats.begin() + k % 3));
+    }
+
+    auto& player = s.createObject("Player");
+    player.addComponent<Drive>();
+    player.addComponent<engine::MeshRenderer>(car, *carMats.begin());
+    for (int i = 0; i < 8; ++i) {
+        auto& l = s.createObject(i < 4 ? "HeadLight" : "TailLight", i < 2 || (i >= 4 && i < 6) ? &player : nullptr);
+        const float side = i % 2 ? 0.7f : -0.7f;
+        l.transform().setLocalPosition({side, 0.6f, i < 4 ? 2.2f : -2.2f});
+        if (i == 2 || i == 3 || i == 6 || i == 7) l.transform().setPosition({side + 3.0f, 0.6f, 32.0f + (i < 4 ? 2.2f : -2.2f)});
+        auto& light = l.addComponent<engine::Light>(i < 4 ? engine::Light::Type::Spot : engine::Light::Type::Point);
+        light.color = i < 4 ? glm::vec4(1, 0.95f, 0.8f, 1) : glm::vec4(1, 0.1f, 0.05f, 1);
+        light.intensity = i < 4 ? 4.0f : 2.0f;
+        light.range = i < 4 ? 30.0f : 4.0f;
+        light.spotAngle = 50;
+    }
+    auto& smoke = s.createObject("DamageSmoke", &player).addComponent<engine::ParticleSystem>();
+    smoke.rateOverTime = 200;
+    smoke.startLifetime = {1.0f, 1.5f};
+    smoke.startSpeed = {1.0f, 2.0f};
+    smoke.startSize = {0.5f, 1.2f};
+    smoke.startColor = {0.4f, 0.4f, 0.4f, 0.6f};
+    smoke.maxParticles = 400;
+    auto& trail = s.createObject("TailLightTrail", &player).addComponent<engine::TrailRenderer>();
+    trail.transform().setLocalPosition({0, 0.6f, -2.2f});
+    trail.material = engine::Material::emissive({1, 0.1f, 0.1f, 1}, {3, 0.2f, 0.2f});
+    trail.time = 1.0f;
+    trail.startWidth = 0.3f;
+
+    auto& camObj = s.createObject("Main Camera", &player);
+    camObj.transform().setLocalPosition({0, 3, -8});
+    camObj.transform().setLocalRotation(engine::euler(12, 0, 0));
+    auto& cam = camObj.addComponent<engine::Camera>();
+    cam.farClipPlane = 400;
+    cam.skyTopColor = {0.02f, 0.03f, 0.1f, 1};
+    cam.skyHorizonColor = rs.fogColor;
+
+    auto profile = std::make_shared<engine::VolumeProfile>();
+    profile->add<engine::Bloom>().intensity = 1.0f;
+    profile->add<engine::Vignette>().intensity = 0.4f;
+    profile->add<engine::ColorAdjustments>().saturation = 10;
+    s.createObject("PostProcess").addComponent<engine::PostProcessVolume>(profile);
+
+    auto& canvas = s.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    auto& speed = s.createObject("SpeedText", &canvas);
+    speed.addComponent<engine::RectTransform>().place({1, 1}, {-200, -60}, {360, 100});
+    auto& text = speed.addComponent<engine::Text>();
+    text.setText("88.5");
+    text.setFontSize(64);
+    text.setColor({1, 1, 1, 1});
+    auto& bar = s.createObject("HealthBar", &canvas);
+    bar.addComponent<engine::RectTransform>().place({0, 1}, {220, -50}, {400, 30});
+    auto& img = bar.addComponent<engine::Image>();
+    img.setColor({0.2f, 1, 0.2f, 1});
+    img.setFilled(true);
+    img.setFillAmount(0.7f);
+    engine::TextureLibrary::add("bench-black", engine::Texture::black());
+    s.createObject("Fader").addComponent<Fade>();
+    e.endConstruction();
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    engine::Engine e;
+    engine::RenderSystem::Options o;
+    o.window.offscreen = true;
+    o.width = 1280;
+    o.height = 720;
+    std::unique_ptr<engine::RenderSystem> r;
+    try {
+        r = std::make_unique<engine::RenderSystem>(e, o);
+    } catch (const std::exception& ex) {
+        state.SkipWithError(ex.what());
+        return;
+    }
+    buildScene(e);
+    const bool post = state.range(0) != 0;
+    if (!post) engine::PostProcessVolume::first()->weight = 0.0f;
+    for (int i = 0; i < 30; ++i) e.frame(1.0 / 60.0);  // warm up: uploads, particles in flight
+    r->finish();
+    for (auto _ : state) {
+        e.frame(1.0 / 60.0);
+        r->finish();
+    }
+    const auto& st = r->stats();
+    state.counters["drawCalls"] = static_cast<double>(st.drawCalls);
+    state.counters["sceneDrawCalls"] = static_cast<double>(st.sceneDrawCalls);
+    state.counters["meshInstances"] = static_cast<double>(st.meshInstances);
+    state.counters["particles"] = static_cast<double>(st.particles);
+    state.counters["pointLights"] = static_cast<double>(st.pointLights);
+    if (const char* shot = std::getenv("RENDER_BENCH_PNG"); shot && post) r->capture()->writePng(shot);
+}
+// Argument: post-processing on (1) or off (0).
+BENCHMARK(BM_BusyFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(60)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
