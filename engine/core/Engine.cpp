@@ -74,7 +74,8 @@ void Engine::frame(double unscaledSeconds) {
     gameTime_ += unscaledSeconds * timeScale_;
     ++frameCount_;
 
-    for (EngineSystem* s : systems_) s->beginFrame();
+    // By index: a system's call may make another system (ensureSystem), which grows the list.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
     runStarts();
 
     // Physics follows game time in fixed steps; the small slack keeps 1/60 s frames from
@@ -86,19 +87,19 @@ void Engine::frame(double unscaledSeconds) {
     forEachHooked([](Component* c) { c->onFrame(); });
     runInvokes();
     resumeRoutines(Routine::Wait::Frame);
-    for (EngineSystem* s : systems_) s->render();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
     forEachHooked([](Component* c) { c->onGui(); });
 
     flushDestroyed();
     scenes_->applyPendingLoad();
-    for (EngineSystem* s : systems_) s->endFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
 }
 
 void Engine::physicsStepOnce() {
     ++physicsSteps_;
     inPhysics_ = true;
     forEachHooked([](Component* c) { c->onPhysicsStep(); });
-    for (EngineSystem* s : systems_) s->physicsStep(static_cast<float>(kFixedStep));
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(static_cast<float>(kFixedStep));
     resumeRoutines(Routine::Wait::PhysicsStep);
     inPhysics_ = false;
 }

@@ -9,10 +9,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Script.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Bloom.h"
 #include "engine/render/ColorAdjustments.h"
 #include "engine/render/Lightmaps.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
@@ -294,6 +298,24 @@ TEST(RenderWorldTest, TheVolumeIsFoundBeforeItsObjectWakesAndOverridesCanBeMissi
     EXPECT_EQ(finder->vignette, profile->get<engine::Vignette>());
     EXPECT_EQ(finder->color, nullptr);
     EXPECT_EQ(engine::PostProcessVolume::applied(), finder->found);
+}
+
+TEST(RenderWorldTest, ARendererWokenInsideASystemsCallJoinsSafely) {
+    engine::Engine e;
+    auto& input = e.ensureSystem<engine::InputSystem>();
+    engine::MeshRenderer* made = nullptr;
+    // Scripted input runs inside the input system's frame start; what it wakes may need the
+    // render world, which does not exist yet.
+    input.addFeeder([&] {
+        if (made) return;
+        auto& obj = e.scenes().active().createObject("Pickup");
+        made = &obj.addComponent<engine::MeshRenderer>(engine::Mesh::box(), engine::Material::make(glm::vec4(1.0f)));
+    });
+    e.frame(kFrame);
+    e.frame(kFrame);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->visible());
+    EXPECT_EQ(engine::RenderWorld::current().meshRenderers.size(), 1u);
 }
 
 }  // namespace
