@@ -201,6 +201,29 @@ TEST_F(RenderFixture, GuiOverlayAtHalfOpacityHalvesTheBrightness) {
     EXPECT_NEAR(luma(mean(*frame(), 0, 0, kWidth, kHeight)), luma(a), 0.005f);
 }
 
+TEST_F(RenderFixture, ThePictureAndTheScreenFollowTheFrameSize) {
+    camera({0, 0, -5}, {0, 0, 0}).backgroundColor = glm::vec4(0.2f, 0.4f, 0.6f, 1);
+    EXPECT_EQ(engine::Screen::width(), kWidth);
+    EXPECT_EQ(engine::Screen::height(), kHeight);
+    renderer->setFrameSize(100, 60);
+    const auto p = frame();
+    EXPECT_EQ(p->width(), 100);
+    EXPECT_EQ(p->height(), 60);
+    EXPECT_EQ(engine::Screen::width(), 100);
+    EXPECT_NEAR(mean(*p, 0, 0, 100, 60).b, 0.6f, 0.01f);
+}
+
+TEST_F(RenderFixture, FramesWithDrawingOffKeepTheLastPicture) {
+    auto& cam = camera({0, 0, -5}, {0, 0, 0});
+    cam.backgroundColor = glm::vec4(1, 0, 0, 1);
+    frame();
+    renderer->setDrawing(false);
+    cam.backgroundColor = glm::vec4(0, 1, 0, 1);
+    EXPECT_GT(mean(*frame(3), 0, 0, kWidth, kHeight).r, 0.99f);
+    renderer->setDrawing(true);
+    EXPECT_GT(mean(*frame(), 0, 0, kWidth, kHeight).g, 0.99f);
+}
+
 // A canvas widget at a place on the 1280x720 reference frame (bottom-left origin, y up).
 engine::GameObject& widget(engine::Scene& scene, engine::GameObject& canvas, const std::string& name, glm::vec2 position,
                            glm::vec2 size) {
