@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -10,7 +12,23 @@
 
 namespace engine {
 
+namespace {
+// Keeps the GL driver libraries loaded for the life of the process once a window has used them:
+// every later window (tests make one each) then starts without reloading the driver and its
+// shader compiler, and leak checkers can still name the driver's own allocations at exit.
+void pinGlDriver() {
+    static const bool pinned = [] {
+        for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libLLVM-15.so.1",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(lib, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        return true;
+    }();
+    (void)pinned;
+}
+}  // namespace
+
 Window::Window(const Options& o) {
+    pinGlDriver();
     if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
