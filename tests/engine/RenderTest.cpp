@@ -23,7 +23,8 @@
 
 namespace {
 
-using testsupport::RenderFixture;
+// Named for the file: the pictures these tests take come from the renderer.
+using RenderTest = testsupport::RenderFixture;
 
 // Counts the pixels of a picture half where one channel clearly dominates.
 int countDominant(const engine::Texture& p, int channel, int x0, int x1) {
@@ -37,7 +38,7 @@ int countDominant(const engine::Texture& p, int channel, int x0, int x1) {
     return n;
 }
 
-TEST_F(RenderFixture, PlusXIsOnTheRightOfThePicture) {
+TEST_F(RenderTest, PlusXIsOnTheRightOfThePicture) {
     camera({0, 1, -6}, {0, 1, 0});
     sun({0.3f, -0.5f, 1.0f});
     box("Red", {1.5f, 1, 0}, engine::Material::make({1, 0, 0, 1}));
@@ -51,7 +52,7 @@ TEST_F(RenderFixture, PlusXIsOnTheRightOfThePicture) {
     EXPECT_EQ(countDominant(*p, 2, half, kWidth), 0);
 }
 
-TEST_F(RenderFixture, FacesTowardTheCameraAreTheOnesDrawn) {
+TEST_F(RenderTest, FacesTowardTheCameraAreTheOnesDrawn) {
     // Lit from behind the camera, the near face is bright; were the windings read the wrong way
     // round, the far face (in shadow) would show instead.
     camera({0, 0, -5}, {0, 0, 0});
@@ -62,7 +63,7 @@ TEST_F(RenderFixture, FacesTowardTheCameraAreTheOnesDrawn) {
     EXPECT_GT(luma(mean(*p, kWidth / 2 - 5, kHeight / 2 - 5, kWidth / 2 + 5, kHeight / 2 + 5)), 0.9f);
 }
 
-TEST_F(RenderFixture, ManyBoxesOfOneMeshAndMaterialDrawInOneCall) {
+TEST_F(RenderTest, ManyBoxesOfOneMeshAndMaterialDrawInOneCall) {
     camera({0, 10, -30}, {0, 0, 20});
     sun({0.3f, -1, 0.5f});
     const auto mesh = engine::Mesh::box();
@@ -77,7 +78,7 @@ TEST_F(RenderFixture, ManyBoxesOfOneMeshAndMaterialDrawInOneCall) {
     EXPECT_EQ(renderer->stats().sceneDrawCalls, 1u);
 }
 
-TEST_F(RenderFixture, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+TEST_F(RenderTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     camera({0, 0, -5}, {0, 0, 0});
     sun({0, 0, 1});
     auto& r = box("Box", {0, 0, 0}, engine::Material::make({1, 1, 1, 1}));
@@ -89,7 +90,7 @@ TEST_F(RenderFixture, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     EXPECT_LT(luma(mean(*frame(), 150, 80, 170, 100)), 0.01f);
 }
 
-TEST_F(RenderFixture, TextIsDrawnInItsRectangle) {
+TEST_F(RenderTest, TextIsDrawnInItsRectangle) {
     camera({0, 0, -5}, {0, 0, 0});
     auto& canvasObj = scene().createObject("Canvas");
     canvasObj.addComponent<engine::Canvas>();
@@ -117,7 +118,7 @@ TEST_F(RenderFixture, TextIsDrawnInItsRectangle) {
     EXPECT_LT(luma(mean(*p, 0, 0, kWidth, kHeight)), 0.001f);
 }
 
-TEST_F(RenderFixture, VignetteDarkensTheCornersOnlyWhileActive) {
+TEST_F(RenderTest, VignetteDarkensTheCornersOnlyWhileActive) {
     auto& cam = camera({0, 0, -5}, {0, 0, 0});
     cam.backgroundColor = glm::vec4(0.6f, 0.6f, 0.6f, 1);
     auto profile = std::make_shared<engine::VolumeProfile>();
@@ -142,7 +143,7 @@ TEST_F(RenderFixture, VignetteDarkensTheCornersOnlyWhileActive) {
     EXPECT_NEAR(corner(*offAgain), 0.6f, 0.01f);
 }
 
-TEST_F(RenderFixture, BloomAddsAHaloAroundAnEmissiveBoxOnlyWhileActive) {
+TEST_F(RenderTest, BloomAddsAHaloAroundAnEmissiveBoxOnlyWhileActive) {
     camera({0, 0, -8}, {0, 0, 0});
     box("Lamp", {0, 0, 0}, engine::Material::emissive({1, 1, 1, 1}, {4, 3, 2}), glm::vec3(1.0f));
     auto profile = std::make_shared<engine::VolumeProfile>();
@@ -183,7 +184,7 @@ public:
     }
 };
 
-TEST_F(RenderFixture, GuiOverlayAtHalfOpacityHalvesTheBrightness) {
+TEST_F(RenderTest, GuiOverlayAtHalfOpacityHalvesTheBrightness) {
     engine::TextureLibrary::add("test-black", engine::Texture::black());
     auto& cam = camera({0, 0, -5}, {0, 0, 0});
     cam.backgroundColor = glm::vec4(0.8f, 0.6f, 0.4f, 1);
@@ -201,7 +202,7 @@ TEST_F(RenderFixture, GuiOverlayAtHalfOpacityHalvesTheBrightness) {
     EXPECT_NEAR(luma(mean(*frame(), 0, 0, kWidth, kHeight)), luma(a), 0.005f);
 }
 
-TEST_F(RenderFixture, ThePictureAndTheScreenFollowTheFrameSize) {
+TEST_F(RenderTest, ThePictureAndTheScreenFollowTheFrameSize) {
     camera({0, 0, -5}, {0, 0, 0}).backgroundColor = glm::vec4(0.2f, 0.4f, 0.6f, 1);
     EXPECT_EQ(engine::Screen::width(), kWidth);
     EXPECT_EQ(engine::Screen::height(), kHeight);
@@ -213,7 +214,7 @@ TEST_F(RenderFixture, ThePictureAndTheScreenFollowTheFrameSize) {
     EXPECT_NEAR(mean(*p, 0, 0, 100, 60).b, 0.6f, 0.01f);
 }
 
-TEST_F(RenderFixture, FramesWithDrawingOffKeepTheLastPicture) {
+TEST_F(RenderTest, FramesWithDrawingOffKeepTheLastPicture) {
     auto& cam = camera({0, 0, -5}, {0, 0, 0});
     cam.backgroundColor = glm::vec4(1, 0, 0, 1);
     frame();
@@ -232,7 +233,7 @@ engine::GameObject& widget(engine::Scene& scene, engine::GameObject& canvas, con
     return obj;
 }
 
-TEST_F(RenderFixture, ImagesShowOnlyTheirFilledShareAndButtonsTheirLook) {
+TEST_F(RenderTest, ImagesShowOnlyTheirFilledShareAndButtonsTheirLook) {
     camera({0, 0, -5}, {0, 0, 0});
     auto& canvas = scene().createObject("Canvas");
     canvas.addComponent<engine::Canvas>();
@@ -268,7 +269,7 @@ TEST_F(RenderFixture, ImagesShowOnlyTheirFilledShareAndButtonsTheirLook) {
     EXPECT_NEAR(look(2), 0.78f * 0.5f, 0.02f);  // unusable: darker and half see-through
 }
 
-TEST_F(RenderFixture, ParticlesAndTrailsAreDrawn) {
+TEST_F(RenderTest, ParticlesAndTrailsAreDrawn) {
     camera({0, 0, -10}, {0, 0, 0});
     engine.beginConstruction();
     auto& smoke = scene().createObject("DamageSmoke").addComponent<engine::ParticleSystem>();
@@ -314,7 +315,7 @@ void appendBakedLight(const std::vector<std::shared_ptr<engine::Texture>>& maps,
     engine::Lightmaps::setLightmaps(std::move(list));
 }
 
-TEST_F(RenderFixture, ShiftedLightMapIndicesPickTheCopysOwnMaps) {
+TEST_F(RenderTest, ShiftedLightMapIndicesPickTheCopysOwnMaps) {
     camera({0, 0, -6}, {0, 0, 0});
     sun({0, 0, 1});
     std::vector<engine::LightmapData> initial;
@@ -358,7 +359,7 @@ TEST_F(RenderFixture, ShiftedLightMapIndicesPickTheCopysOwnMaps) {
     EXPECT_GT(at(leftPx).g, 0.9f);
 }
 
-TEST_F(RenderFixture, PointLightsLightWhatIsInRange) {
+TEST_F(RenderTest, PointLightsLightWhatIsInRange) {
     camera({0, 9, -5}, {0, 0, 0});
     engine::RenderSettings::current().ambientLight = glm::vec4(0, 0, 0, 1);
     auto& ground = scene().createObject("Ground");
@@ -386,7 +387,7 @@ TEST_F(RenderFixture, PointLightsLightWhatIsInRange) {
     EXPECT_LT(luma(mean(*p, 0, 0, 10, 10)), 0.01f);  // out of every light's reach
 }
 
-TEST_F(RenderFixture, FogTurnsFarSurfacesToTheFogColour) {
+TEST_F(RenderTest, FogTurnsFarSurfacesToTheFogColour) {
     camera({0, 0, -5}, {0, 0, 0});
     sun({0, 0, 1});
     auto& rs = engine::RenderSettings::current();
@@ -411,7 +412,7 @@ TEST_F(RenderFixture, FogTurnsFarSurfacesToTheFogColour) {
     EXPECT_GT(farC.b, 0.98f);
 }
 
-TEST_F(RenderFixture, SkyRunsFromTheHorizonUpToTheZenith) {
+TEST_F(RenderTest, SkyRunsFromTheHorizonUpToTheZenith) {
     auto& cam = camera({0, 1, 0}, {0, 1.2f, 10});
     cam.clearFlags = engine::Camera::ClearFlags::Sky;
     cam.skyTopColor = glm::vec4(0, 0, 1, 1);
