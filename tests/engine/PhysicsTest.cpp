@@ -265,7 +265,7 @@ TEST_F(PhysicsTest, BoxOnFourRaySpringsSettlesAtThePredictedHeight) {
     for (const char* n : {"LR", "LF", "RF", "RR"}) {
         const float x = n[0] == 'L' ? -0.9f : 0.9f;
         const float z = n[1] == 'F' ? 1.8f : -1.8f;
-        springs.wheels.push_back(&make(n, glm::vec3(x, 0.75f, z), &car).transform());
+        springs.wheels.push_back(&make(n, glm::vec3(x, 0.8f, z), &car).transform());  // inside the box
     }
     steps(200);
     // Four equal springs carry the weight: k (rest + radius - d) = m g / 4.
@@ -275,7 +275,7 @@ TEST_F(PhysicsTest, BoxOnFourRaySpringsSettlesAtThePredictedHeight) {
     EXPECT_NEAR(rb.velocity().y, 0.0f, 1e-3f);
     EXPECT_NEAR(car.transform().up().y, 1.0f, 1e-4f);
     // The rays never stood on the car's own box, which contains their origins.
-    EXPECT_NEAR(car.transform().position().y, expected + 0.25f, 2e-3f);
+    EXPECT_NEAR(car.transform().position().y, expected + 0.2f, 2e-3f);
 }
 
 // ---------------------------------------------------------------------------------------------
