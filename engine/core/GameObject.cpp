@@ -51,6 +51,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         if (p == this) return;  // would make a cycle
     const glm::vec3 worldPos = transform_.position();
     const glm::quat worldRot = transform_.rotation();
+    Transform* oldParentTransform = parent_ ? &parent_->transform_ : nullptr;
 
     std::unique_ptr<GameObject> self;
     if (parent_) {
@@ -62,6 +63,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         self = scene_->takeRoot(*this);
     }
     parent_ = newParent;
+    transform_.moveWatchers(oldParentTransform, newParent ? &newParent->transform_ : nullptr);
     if (newParent) {
         newParent->children_.push_back(std::move(self));
         if (newParent->scene_ != scene_) setSceneRecursive(newParent->scene_);
