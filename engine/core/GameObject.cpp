@@ -18,7 +18,12 @@ GameObject::~GameObject() {
 
 bool GameObject::isDead(const Component& c) { return c.destroyed(); }
 
-void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::setLayer(int layer) {
+    layer = std::clamp(layer, 0, 31);
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++layerChanges_;
+}
 
 void GameObject::setLayerRecursively(int layer) {
     setLayer(layer);

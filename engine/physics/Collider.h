@@ -87,6 +87,7 @@ private:
     bool watched_ = false;          // its pose is checked for script moves at each sync
     bool boxShape_ = false;         // cached isBox()
     glm::vec3 halfExtents_{0.5f};   // cached shapeHalfExtents()
+    uint32_t layerBit_ = 1;         // 1 << its object's layer, refreshed when layers change
     glm::vec3 syncedPosition_{0.0f};  // object world pose as last seen, when static
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

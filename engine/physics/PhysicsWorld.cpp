@@ -172,12 +172,14 @@ struct PhysicsWorld::Impl {
         }
 
         void consider(Collider* c, Rigidbody* body) {
-            if (!(mask & (1u << c->gameObject().layer()))) return;
-            glm::vec3 n;
+            if (!(mask & c->layerBit_)) return;
             const glm::vec3 o = c->worldToShape_ * (origin - c->worldShapePosition_);
+            const glm::vec3& h = c->halfExtents_;
+            // The common case first: the ray starts inside (a wheel ray in its own car).
+            if (c->boxShape_ && std::abs(o.x) <= h.x && std::abs(o.y) <= h.y && std::abs(o.z) <= h.z) return;
             const glm::vec3 d = c->worldToShape_ * dir;
-            const float t = c->boxShape_ ? slab(o, d, c->halfExtents_, maxDistance, n)
-                                         : c->raycastShape(o, d, maxDistance, n);
+            glm::vec3 n;
+            const float t = c->boxShape_ ? slab(o, d, h, maxDistance, n) : c->raycastShape(o, d, maxDistance, n);
             if (t < 0.0f) return;
             if (t > best || (t == best && c->id() > bestId)) return;
             best = t;
@@ -232,38 +234,61 @@ struct PhysicsWorld::Impl {
             if (!root) return;
             const float t = enter(root->volume);
             if (t < 0.0f) return;
-            stack.clear();
-            stack.push_back({root, t});
-            while (!stack.empty()) {
+            if (stack.size() < 64) stack.resize(64);
+            Pending* st = stack.data();
+            size_t top = 0;
+            st[top++] = {root, t};
+            while (top > 0) {
+                --top;
                 // Fields read one by one: a copy of the whole entry would be one load spanning two
                 // fresh stores, which the CPU cannot forward.
-                const btDbvtNode* n = stack.back().node;
-                const float entry = stack.back().t;
-                stack.pop_back();
-                if (entry > best) continue;  // a nearer hit was found meanwhile
+                const btDbvtNode* n = st[top].node;
+                if (st[top].t > best) continue;  // a nearer hit was found meanwhile
                 if (n->isleaf()) {
                     leaf(static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(n->data)->m_clientObject));
                     continue;
+                }
+                if (top + 2 > stack.size()) {  // deeper than any tree so far
+                    stack.resize(stack.size() * 2);
+                    st = stack.data();
                 }
                 // Nearer child on top, so a hit found there prunes the farther one.
                 const float t0 = enter(n->childs[0]->volume);
                 const float t1 = enter(n->childs[1]->volume);
                 if (t0 >= 0.0f && t1 >= 0.0f) {
                     if (t0 <= t1) {
-                        stack.push_back({n->childs[1], t1});
-                        stack.push_back({n->childs[0], t0});
+                        st[top++] = {n->childs[1], t1};
+                        st[top++] = {n->childs[0], t0};
                     } else {
-                        stack.push_back({n->childs[0], t0});
-                        stack.push_back({n->childs[1], t1});
+                        st[top++] = {n->childs[0], t0};
+                        st[top++] = {n->childs[1], t1};
                     }
                 } else if (t0 >= 0.0f) {
-                    stack.push_back({n->childs[0], t0});
+                    st[top++] = {n->childs[0], t0};
                 } else if (t1 >= 0.0f) {
-                    stack.push_back({n->childs[1], t1});
+                    st[top++] = {n->childs[1], t1};
                 }
             }
         }
     };
+
+    // The last few ray results. A car casts its grip ray from the same wheel point and in the
+    // same direction as its spring ray a moment before; while nothing a ray can see has changed
+    // (queryVersion, layers), the answer is the same and the walk is skipped.
+    struct CachedRay {
+        glm::vec3 origin{0.0f}, dir{0.0f};
+        uint32_t mask = 0;
+        bool hitTriggers = false;
+        float reach = -1.0f;
+        uint64_t version = 0, layers = 0;
+        bool found = false;
+        RaycastHit hit;
+    };
+    static constexpr size_t kCachedRays = 8;
+    CachedRay rayCache[kCachedRays];
+    size_t rayCacheNext = 0;
+    uint64_t queryVersion = 1;
+    uint64_t seenLayerChanges = 0;
 
     explicit Impl(PhysicsWorld& owner) : self(owner) {
         world.setGravity(toBt(owner.gravity_));
@@ -322,14 +347,15 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static void setWorldShape(Collider& c, const glm::vec3& pos, const glm::quat& rot) {
+    void setWorldShape(Collider& c, const glm::vec3& pos, const glm::quat& rot) {
+        ++queryVersion;
         c.worldShapePosition_ = pos;
         c.worldShapeRotation_ = rot;
         c.worldToShape_ = glm::mat3_cast(glm::conjugate(rot));
     }
 
     // The world boxes of a body's solid colliders, after it moved.
-    static void placeSolids(Rigidbody& b) {
+    void placeSolids(Rigidbody& b) {
         for (Collider* c : b.solids_)
             setWorldShape(*c, b.comPosition_ + b.comRotation_ * c->shapePosition_, b.comRotation_ * c->shapeRotation_);
     }
@@ -395,6 +421,7 @@ struct PhysicsWorld::Impl {
     // Takes a collider out of Bullet (its owner's compound or its own object).
     void unplace(Collider& c) {
         if (!c.placed_) return;
+        ++queryVersion;
         removeObject(c);
         if (Rigidbody* b = c.owner_) {
             auto& list = c.placedTrigger_ ? b->triggers_ : b->solids_;
@@ -413,6 +440,7 @@ struct PhysicsWorld::Impl {
     }
 
     void place(Collider& c, Rigidbody* owner) {
+        ++queryVersion;
         if (c.shapeDirty_ || !c.shape_) {
             c.shape_ = c.makeShape();
             c.shapeDirty_ = false;
@@ -422,6 +450,7 @@ struct PhysicsWorld::Impl {
         c.owner_ = owner;
         c.placed_ = true;
         c.placedTrigger_ = c.isTrigger_;
+        c.layerBit_ = 1u << c.gameObject().layer();
         c.needsResolve_ = false;
         if (!owner || &c.gameObject() != &owner->gameObject()) {
             watched.push_back(&c);
@@ -562,6 +591,10 @@ struct PhysicsWorld::Impl {
 
     void sync() {
         resolve();
+        if (GameObject::layerChangeCount() != seenLayerChanges) {
+            seenLayerChanges = GameObject::layerChangeCount();
+            for (Collider* c : colliders) c->layerBit_ = 1u << c->gameObject().layer();
+        }
         // Nothing we follow has moved (wheel points turning do not count).
         if (Transform::watchedChangeEpoch() <= lastEpoch) return;
         const uint64_t epoch = Transform::changeEpoch();
@@ -931,10 +964,33 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     q.mask = layerMask;
     q.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                     (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+    const uint64_t layers = GameObject::layerChangeCount();
+    for (const Impl::CachedRay& c : m.rayCache) {
+        if (c.version != m.queryVersion || c.layers != layers || c.mask != layerMask || c.hitTriggers != q.hitTriggers ||
+            c.origin != origin || c.dir != q.dir)
+            continue;
+        // A hit within the new reach stays the nearest; a miss only answers a reach no longer.
+        if (c.found && c.hit.distance <= q.maxDistance) {
+            hit = c.hit;
+            return true;
+        }
+        if (!c.found && q.maxDistance <= c.reach) return false;
+    }
     // Static geometry first: its hit (the road) prunes most of the moving set.
     q.walk(m.broadphase.m_sets[1].m_root, m.rayStack);
     q.walk(m.broadphase.m_sets[0].m_root, m.rayStack);
-    if (!q.hit.collider) return false;
+    Impl::CachedRay& slot = m.rayCache[m.rayCacheNext];
+    m.rayCacheNext = (m.rayCacheNext + 1) % Impl::kCachedRays;
+    slot.origin = origin;
+    slot.dir = q.dir;
+    slot.mask = layerMask;
+    slot.hitTriggers = q.hitTriggers;
+    slot.reach = q.maxDistance;
+    slot.version = m.queryVersion;
+    slot.layers = layers;
+    slot.found = q.hit.collider != nullptr;
+    slot.hit = q.hit;
+    if (!slot.found) return false;
     hit = q.hit;
     return true;
 }
