@@ -2,8 +2,8 @@
 // road boxes, each car casting 8 downward rays (4 springs, 4 grip) and taking spring, drive and
 // grip forces at its wheel points; a trigger zone around the player. The same 31 cars are then
 // run as Bullet's own btRaycastVehicle for comparison. Reported: median step, cost per car, the
-// ratio of the two, and heap allocations per step after warm-up (operator new and Bullet's
-// allocator both counted).
+// ratio of the two, and heap allocations per step after warm-up: operator new, and Bullet's own
+// allocator (which does not go through operator new) separately.
 
 #include <benchmark/benchmark.h>
 
@@ -31,13 +31,17 @@
 // Allocation counting
 
 namespace {
-size_t g_allocations = 0;
+size_t g_newCalls = 0;     // operator new
+size_t g_bulletCalls = 0;  // Bullet's own allocator
 
 void* countedMalloc(size_t n) {
-    ++g_allocations;
+    ++g_newCalls;
     return std::malloc(n);
 }
-void* bulletAlloc(size_t n) { return countedMalloc(n); }
+void* bulletAlloc(size_t n) {
+    ++g_bulletCalls;
+    return std::malloc(n);
+}
 void bulletFree(void* p) { std::free(p); }
 
 // Bullet allocates through its own hook, not operator new: count both.
@@ -172,7 +176,7 @@ void BM_RayCastCars(benchmark::State& state) {
     for (int i = 0; i < kWarmUpSteps; ++i) scene.engine.frame(kStep);
     std::vector<double> times;
     times.reserve(1 << 16);
-    const size_t allocsBefore = g_allocations;
+    const size_t newBefore = g_newCalls, bulletBefore = g_bulletCalls;
     size_t steps = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -181,12 +185,13 @@ void BM_RayCastCars(benchmark::State& state) {
         if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         ++steps;
     }
-    const size_t allocs = g_allocations - allocsBefore;
+    const double perStep = steps ? 1.0 / static_cast<double>(steps) : 0.0;
     const double med = median(times);
     g_oursMedianUs = med;
     state.counters["median_step_us"] = med;
     state.counters["us_per_car"] = med / kCars;
-    state.counters["allocs_per_step"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
+    state.counters["new_per_step"] = static_cast<double>(g_newCalls - newBefore) * perStep;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(g_bulletCalls - bulletBefore) * perStep;
     state.counters["player_z"] = scene.engine.scenes().active().roots()[kRoadBoxes]->transform().position().z;
 }
 BENCHMARK(BM_RayCastCars)->Iterations(2000)->Unit(benchmark::kMicrosecond);
@@ -279,7 +284,7 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
     for (int i = 0; i < kWarmUpSteps; ++i) scene.step();
     std::vector<double> times;
     times.reserve(1 << 16);
-    const size_t allocsBefore = g_allocations;
+    const size_t newBefore = g_newCalls, bulletBefore = g_bulletCalls;
     size_t steps = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -288,11 +293,12 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
         if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         ++steps;
     }
-    const size_t allocs = g_allocations - allocsBefore;
+    const double perStep = steps ? 1.0 / static_cast<double>(steps) : 0.0;
     const double med = median(times);
     state.counters["median_step_us"] = med;
     state.counters["us_per_car"] = med / kCars;
-    state.counters["allocs_per_step"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
+    state.counters["new_per_step"] = static_cast<double>(g_newCalls - newBefore) * perStep;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(g_bulletCalls - bulletBefore) * perStep;
     if (g_oursMedianUs > 0.0) state.counters["ours_to_bullet"] = g_oursMedianUs / med;
     state.counters["player_z"] = scene.bodies[0]->getWorldTransform().getOrigin().z();
 }

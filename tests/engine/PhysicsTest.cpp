@@ -564,6 +564,85 @@ TEST_F(PhysicsTest, ChildCollidersFormTheBodyShape) {
     EXPECT_NEAR(hit.distance, 8.0f, 1e-5f);
 }
 
+TEST_F(PhysicsTest, RaysSeeBodiesWhereTheStepLeftThem) {
+    // A heavy fast box hits a light one at rest: the solver throws the light one forward within
+    // the step, far from where it stood (and from where it was heading) when the step began.
+    GameObject& hammer = make("Hammer", glm::vec3(0.0f, 0.0f, 0.0f));
+    box(hammer, glm::vec3(1.0f));
+    Rigidbody& hrb = body(hammer, 100.0f, false);
+    GameObject& o = make("Box", glm::vec3(0.0f, 0.0f, 1.6f));
+    box(o, glm::vec3(1.0f));
+    body(o, 1.0f, false);
+    steps(1);
+    hrb.setVelocity(glm::vec3(0.0f, 0.0f, 30.0f));
+    float before = o.transform().position().z;
+    bool thrown = false;
+    for (int i = 0; i < 6; ++i) {
+        steps(1);
+        const glm::vec3 p = o.transform().position();
+        thrown = thrown || p.z - before > 0.3f;
+        before = p.z;
+        // Straight down onto the box as it now stands, near its front corners.
+        for (const glm::vec3 edge : {glm::vec3(0.45f, 0, 0.45f), glm::vec3(-0.45f, 0, 0.45f)}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(p + edge + glm::vec3(0, 3, 0), glm::vec3(0, -1, 0), 5.0f, hit)) << i;
+            EXPECT_EQ(hit.gameObject(), &o);
+            EXPECT_NEAR(hit.distance, 2.5f, 0.05f);
+        }
+    }
+    EXPECT_TRUE(thrown);
+}
+
+TEST_F(PhysicsTest, ChangesSeenByTheNextRay) {
+    GameObject& o = make("Box", glm::vec3(0.0f, 0.0f, 5.0f));
+    BoxCollider& col = box(o, glm::vec3(1.0f));
+    RaycastHit hit;
+    const glm::vec3 from(0.0f, 0.0f, 0.0f), dir(0.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(Physics::Raycast(from, dir, 10.0f, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+    col.setSize(glm::vec3(3.0f));  // the same ray again: the new size
+    ASSERT_TRUE(Physics::Raycast(from, dir, 10.0f, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-5f);
+    col.setCenter(glm::vec3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(Physics::Raycast(from, dir, 10.0f, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+    o.setLayer(LayerMask::IgnoreRaycast);
+    EXPECT_FALSE(Physics::Raycast(from, dir, 10.0f, hit));
+    o.setLayer(LayerMask::Default);
+    EXPECT_TRUE(Physics::Raycast(from, dir, 10.0f, hit));
+    col.setEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(from, dir, 10.0f, hit));
+    col.setEnabled(true);
+    EXPECT_TRUE(Physics::Raycast(from, dir, 10.0f, hit));
+    o.setActive(false);
+    EXPECT_FALSE(Physics::Raycast(from, dir, 10.0f, hit));
+}
+
+TEST_F(PhysicsTest, CentreOfMassAndFrozenRotation) {
+    GameObject& o = make("Car", glm::vec3(0.0f, 2.0f, 0.0f));
+    box(o, glm::vec3(2.0f, 1.0f, 4.0f));
+    Rigidbody& rb = body(o, 1.0f, false);
+    rb.setAngularDrag(0.0f);
+    rb.setCenterOfMass(glm::vec3(0.0f, -0.4f, 0.0f));
+    steps(1);
+    EXPECT_TRUE(near(rb.worldCenterOfMass(), glm::vec3(0.0f, 1.6f, 0.0f), 1e-5f));
+    // A push at the centre of mass does not turn it; the same push at the box centre does.
+    rb.addForceAtPosition(glm::vec3(0, 0, 1), rb.worldCenterOfMass(), ForceMode::Impulse);
+    steps(1);
+    EXPECT_NEAR(glm::length(rb.angularVelocity()), 0.0f, 1e-6f);
+    rb.addForceAtPosition(glm::vec3(0, 0, 1), o.transform().position(), ForceMode::Impulse);
+    steps(1);
+    EXPECT_GT(std::abs(rb.angularVelocity().x), 0.01f);
+    // The object keeps its own origin: only the body's pivot moved.
+    EXPECT_NEAR(glm::length(o.transform().position() - rb.position()), 0.0f, 1e-5f);
+    rb.setAngularVelocity(glm::vec3(0.0f));
+    rb.setFreezeRotation(true);
+    rb.addTorque(glm::vec3(5, 5, 5), ForceMode::Impulse);
+    rb.addForceAtPosition(glm::vec3(0, 0, 1), o.transform().position(), ForceMode::Impulse);
+    steps(3);
+    EXPECT_NEAR(glm::length(rb.angularVelocity()), 0.0f, 1e-6f);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Kinematic bodies
 
