@@ -185,13 +185,15 @@ void BM_RayCastCars(benchmark::State& state) {
         if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         ++steps;
     }
+    // Counted before the counters below, whose map allocates.
+    const size_t newCalls = g_newCalls - newBefore, bulletCalls = g_bulletCalls - bulletBefore;
     const double perStep = steps ? 1.0 / static_cast<double>(steps) : 0.0;
     const double med = median(times);
     g_oursMedianUs = med;
     state.counters["median_step_us"] = med;
     state.counters["us_per_car"] = med / kCars;
-    state.counters["new_per_step"] = static_cast<double>(g_newCalls - newBefore) * perStep;
-    state.counters["bullet_allocs_per_step"] = static_cast<double>(g_bulletCalls - bulletBefore) * perStep;
+    state.counters["new_per_step"] = static_cast<double>(newCalls) * perStep;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletCalls) * perStep;
     state.counters["player_z"] = scene.engine.scenes().active().roots()[kRoadBoxes]->transform().position().z;
 }
 BENCHMARK(BM_RayCastCars)->Iterations(2000)->Unit(benchmark::kMicrosecond);
@@ -293,12 +295,14 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
         if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         ++steps;
     }
+    // Counted before the counters below, whose map allocates.
+    const size_t newCalls = g_newCalls - newBefore, bulletCalls = g_bulletCalls - bulletBefore;
     const double perStep = steps ? 1.0 / static_cast<double>(steps) : 0.0;
     const double med = median(times);
     state.counters["median_step_us"] = med;
     state.counters["us_per_car"] = med / kCars;
-    state.counters["new_per_step"] = static_cast<double>(g_newCalls - newBefore) * perStep;
-    state.counters["bullet_allocs_per_step"] = static_cast<double>(g_bulletCalls - bulletBefore) * perStep;
+    state.counters["new_per_step"] = static_cast<double>(newCalls) * perStep;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletCalls) * perStep;
     if (g_oursMedianUs > 0.0) state.counters["ours_to_bullet"] = g_oursMedianUs / med;
     state.counters["player_z"] = scene.bodies[0]->getWorldTransform().getOrigin().z();
 }
