@@ -28,6 +28,7 @@ constexpr float kTouchDistance = 0.01f;
 constexpr float kLongestRay = 1e6f;
 // Stands in for 1 / 0 in the slab tests (as Bullet does), so no 0 * infinity arises.
 constexpr float kHugeInverse = 1e30f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();  // equal to nothing
 
 // The world of the most recently asked engine, so every ray does not search the system list.
 Engine* g_cachedEngine = nullptr;
@@ -39,6 +40,15 @@ struct PairKey {
     friend bool operator==(const PairKey&, const PairKey&) = default;
     friend bool operator<(const PairKey& a, const PairKey& b) { return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi; }
 };
+
+// Field by field: a plain struct copy here compiles to a slow string move.
+void copyHit(RaycastHit& to, const RaycastHit& from) {
+    to.point = from.point;
+    to.normal = from.normal;
+    to.distance = from.distance;
+    to.collider = from.collider;
+    to.rigidbody = from.rigidbody;
+}
 
 PairKey makeKey(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
 
@@ -285,7 +295,7 @@ struct PhysicsWorld::Impl {
     // same direction as its spring ray a moment before; while nothing a ray can see has changed
     // (queryVersion, layers), the answer is the same and the walk is skipped.
     struct CachedRay {
-        glm::vec3 origin{0.0f}, dir{0.0f};
+        glm::vec3 origin{0.0f}, direction{0.0f};  // as the caller gave them
         uint32_t mask = 0;
         bool hitTriggers = false;
         float reach = -1.0f;
@@ -295,6 +305,7 @@ struct PhysicsWorld::Impl {
     };
     static constexpr size_t kCachedRays = 8;
     CachedRay rayCache[kCachedRays];
+    float rayCacheX[kCachedRays] = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};  // origin.x of each
     size_t rayCacheNext = 0;
     uint64_t queryVersion = 1;
     uint64_t seenLayerChanges = 0;
@@ -970,9 +981,27 @@ void PhysicsWorld::sceneUnloaded() {
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                            RaycastHit& hit, QueryTriggerInteraction triggers) {
     Impl& m = *impl_;
-    const float len = glm::length(direction);
-    if (!(len > 0.0f) || !(maxDistance >= 0.0f) || std::isnan(origin.x + origin.y + origin.z)) return false;
+    if (!(maxDistance >= 0.0f)) return false;
     m.sync();
+    const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                             (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+    const float reach = std::min(maxDistance, kLongestRay);
+    const uint64_t layers = GameObject::layerChangeCount();
+    for (size_t i = 0; i < Impl::kCachedRays; ++i) {
+        if (m.rayCacheX[i] != origin.x) continue;  // one compact line to scan first
+        const Impl::CachedRay& c = m.rayCache[i];
+        if (c.origin != origin || c.direction != direction || c.version != m.queryVersion || c.layers != layers ||
+            c.mask != layerMask || c.hitTriggers != hitTriggers)
+            continue;
+        // A hit within the new reach stays the nearest; a miss only answers a reach no longer.
+        if (c.found && c.hit.distance <= reach) {
+            copyHit(hit, c.hit);
+            return true;
+        }
+        if (!c.found && reach <= c.reach) return false;
+    }
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || std::isnan(origin.x + origin.y + origin.z)) return false;
     Impl::RayQuery q;
     q.origin = origin;
     q.dir = direction * (1.0f / len);
@@ -980,39 +1009,28 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
         q.invDir[k] = q.dir[k] == 0.0f ? kHugeInverse : 1.0f / q.dir[k];
         q.sign[k] = q.invDir[k] < 0.0f ? 1 : 0;
     }
-    q.maxDistance = std::min(maxDistance, kLongestRay);
+    q.maxDistance = reach;
     q.prepare();
     q.mask = layerMask;
-    q.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                    (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
-    const uint64_t layers = GameObject::layerChangeCount();
-    for (const Impl::CachedRay& c : m.rayCache) {
-        if (c.origin != origin || c.dir != q.dir || c.version != m.queryVersion || c.layers != layers ||
-            c.mask != layerMask || c.hitTriggers != q.hitTriggers)
-            continue;
-        // A hit within the new reach stays the nearest; a miss only answers a reach no longer.
-        if (c.found && c.hit.distance <= q.maxDistance) {
-            hit = c.hit;
-            return true;
-        }
-        if (!c.found && q.maxDistance <= c.reach) return false;
-    }
+    q.hitTriggers = hitTriggers;
     // Static geometry first: its hit (the road) prunes most of the moving set.
     q.walk(m.broadphase.m_sets[1].m_root, m.rayStack);
     q.walk(m.broadphase.m_sets[0].m_root, m.rayStack);
-    Impl::CachedRay& slot = m.rayCache[m.rayCacheNext];
-    m.rayCacheNext = (m.rayCacheNext + 1) % Impl::kCachedRays;
+    const size_t i = m.rayCacheNext;
+    m.rayCacheNext = (i + 1) % Impl::kCachedRays;
+    Impl::CachedRay& slot = m.rayCache[i];
+    m.rayCacheX[i] = origin.x;
     slot.origin = origin;
-    slot.dir = q.dir;
+    slot.direction = direction;
     slot.mask = layerMask;
-    slot.hitTriggers = q.hitTriggers;
-    slot.reach = q.maxDistance;
+    slot.hitTriggers = hitTriggers;
+    slot.reach = reach;
     slot.version = m.queryVersion;
     slot.layers = layers;
     slot.found = q.hit.collider != nullptr;
-    slot.hit = q.hit;
+    copyHit(slot.hit, q.hit);
     if (!slot.found) return false;
-    hit = q.hit;
+    copyHit(hit, q.hit);
     return true;
 }
 
