@@ -1,7 +1,9 @@
 // One physics step of a driving scene: 1 player-sized and 30 traffic-sized ray-cast cars on 40
 // road boxes, each car casting 8 downward rays (4 springs, 4 grip) and taking spring, drive and
-// grip forces at its wheel points; a trigger zone around the player. The same 31 cars are then
-// run as Bullet's own btRaycastVehicle for comparison. Reported: median step, cost per car, the
+// grip forces at its wheel points; a trigger zone around the player. Once as described, once with
+// the front wheel points re-aimed every step as the game's steering does (their grip rays then
+// differ from their spring rays and cannot reuse them). The same 31 cars are then run as Bullet's
+// own btRaycastVehicle for comparison. Reported: median step, cost per car, the
 // ratio of the two, and heap allocations per step after warm-up: operator new, and Bullet's own
 // allocator (which does not go through operator new) separately.
 
@@ -51,6 +53,9 @@ const bool g_bulletHooked = [] {
 }();
 }  // namespace
 
+// Replaced as a pair with malloc/free, which GCC cannot see as matching.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) {
     if (void* p = countedMalloc(n ? n : 1)) return p;
     throw std::bad_alloc();
@@ -63,6 +68,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -95,6 +101,7 @@ public:
     engine::Transform* wheels[4] = {};  // LR, LF, RF, RR
     float springForce = 10000.0f, damping = 1500.0f, restLength = 0.4f, wheelRadius = 0.35f;
     float accel = 0.0f, traction = 150.0f;
+    bool steer = false;  // re-aim the front wheel points every step, as the game's steering does
 
     void onPhysicsStep() override {
         // Suspension: 4 rays.
@@ -111,8 +118,9 @@ public:
         for (engine::Transform* w : {wheels[1], wheels[2]})
             rb->addForceAtPosition(w->forward() * (accel / 2.0f), w->position(), engine::ForceMode::Acceleration);
         // Steering toward straight ahead.
-        for (engine::Transform* w : {wheels[1], wheels[2]})
-            w->setRotation(engine::quatLerp(w->rotation(), glm::quat(1, 0, 0, 0), 0.5f));
+        if (steer)
+            for (engine::Transform* w : {wheels[1], wheels[2]})
+                w->setRotation(engine::quatLerp(w->rotation(), glm::quat(1, 0, 0, 0), 0.5f));
         // Grip: 4 rays of unlimited length.
         for (engine::Transform* w : wheels) {
             const glm::vec3 p = w->position();
@@ -128,7 +136,7 @@ public:
 struct OurScene {
     engine::Engine engine;
 
-    OurScene() {
+    explicit OurScene(bool steer) {
         engine::Scene& s = engine.scenes().active();
         for (int i = 0; i < kRoadBoxes; ++i) {
             engine::GameObject& road = s.createObject("Road");
@@ -151,6 +159,7 @@ struct OurScene {
             auto& drive = car.addComponent<BenchCar>();
             drive.rb = &rb;
             drive.accel = player ? 20.0f : 6.0f;
+            drive.steer = steer;
             if (!player) drive.springForce = 12000.0f;
             const char* names[] = {"LR", "LF", "RF", "RR"};
             for (int w = 0; w < 4; ++w) {
@@ -171,8 +180,8 @@ struct OurScene {
     }
 };
 
-void BM_RayCastCars(benchmark::State& state) {
-    OurScene scene;
+void runOurs(benchmark::State& state, bool steer) {
+    OurScene scene(steer);
     for (int i = 0; i < kWarmUpSteps; ++i) scene.engine.frame(kStep);
     std::vector<double> times;
     times.reserve(1 << 16);
@@ -189,14 +198,21 @@ void BM_RayCastCars(benchmark::State& state) {
     const size_t newCalls = g_newCalls - newBefore, bulletCalls = g_bulletCalls - bulletBefore;
     const double perStep = steps ? 1.0 / static_cast<double>(steps) : 0.0;
     const double med = median(times);
-    g_oursMedianUs = med;
+    if (!steer) g_oursMedianUs = med;
     state.counters["median_step_us"] = med;
     state.counters["us_per_car"] = med / kCars;
     state.counters["new_per_step"] = static_cast<double>(newCalls) * perStep;
     state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletCalls) * perStep;
     state.counters["player_z"] = scene.engine.scenes().active().roots()[kRoadBoxes]->transform().position().z;
 }
+
+// Springs, drive and grip at the wheel points.
+void BM_RayCastCars(benchmark::State& state) { runOurs(state, false); }
 BENCHMARK(BM_RayCastCars)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The same, with the front wheel points re-aimed every step (the game's steering step).
+void BM_RayCastCarsSteering(benchmark::State& state) { runOurs(state, true); }
+BENCHMARK(BM_RayCastCarsSteering)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------------------------
 // The same cars as Bullet's btRaycastVehicle.
