@@ -495,11 +495,15 @@ void Engine::runInvokes() {
         }
         if (best == invokes_.size()) break;
         InvokeEntry& e = invokes_[best];
-        std::function<void()> fn = e.fn;
+        // The call may schedule more calls (and move the list), so it runs from a local; a
+        // one-shot call gives its function up instead of copying it.
+        std::function<void()> fn;
         if (e.repeat > 0.0f) {
+            fn = e.fn;
             e.due += e.repeat;
             e.seq = ++invokeSeq_;
         } else {
+            fn = std::move(e.fn);
             e.cancelled = true;
         }
         fn();

@@ -7,7 +7,9 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Script.h"
+#include "engine/core/Template.h"
 
 namespace engine {
 
