@@ -190,7 +190,7 @@ TEST(CarPhysics, MissingWheelStopsTheSearchWithAnError) {
     e.frame(kStep);
     ASSERT_EQ(car->allWheelsTransform.size(), 2u);  // LR, LF: stopped at RF
     EXPECT_TRUE(car->frontWheelsTransform.empty() && car->rearWheelsTransform.empty());
-    EXPECT_EQ(log.count("RF"), 1u);
+    EXPECT_EQ(log.count("PlayerCar: wheel point 'RF' is missing"), 1u);
 }
 
 // F = springForce * (rest + radius - d) - damping * (v . up), applied at each of the four wheels
@@ -514,7 +514,7 @@ TEST(PlayerControl, MissingControlStopsTheWiringThere) {
         buildTouchControls(s, {"TurnLeft", "Gas", "Brake"});
     });
     e.runStarts();
-    EXPECT_EQ(log.count("TurnRight"), 1u);
+    EXPECT_EQ(log.count("PlayerCarPhysics: touch control 'TurnRight' not found"), 1u);
     EXPECT_NE(car->touchTurnLeft->getComponent<engine::EventTrigger>(), nullptr);  // wired before the gap
     EXPECT_EQ(car->touchGas->getComponent<engine::EventTrigger>(), nullptr);       // not after it
     EXPECT_EQ(car->groundLayer, 0u);
