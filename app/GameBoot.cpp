@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/Reachability.h"
+#include "game/GameExecutionOrder.h"
 
 namespace app {
 
@@ -15,6 +16,7 @@ void GameBoot::prepare(engine::Engine& engine, const CommonOptions& common) {
         throw UsageError("--network must be wifi, carrier or none, not '" + common.network + "'");
     if (auto network = engine::Reachability::parse(common.network)) engine::Reachability::setOverride(*network);
     else engine::Reachability::clearOverride();
+    game::GameExecutionOrder::install();
     content::SceneRegistry::registerAll(engine.scenes());
 }
 
