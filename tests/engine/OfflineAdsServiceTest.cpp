@@ -15,6 +15,8 @@
 #include "engine/services/AdsShowListener.h"
 #include "engine/services/OfflineAdOverlay.h"
 #include "engine/services/OfflineAdsService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 
@@ -124,6 +126,7 @@ TEST_F(OfflineAds, PlaysTheLoadedAdOnAnOverlayAndCompletes) {
 
     frames(4);
     EXPECT_DOUBLE_EQ(ads.overlay()->progress(), 0.5);
+    EXPECT_FLOAT_EQ(overlay.findDescendant("AdProgress")->getComponent<Image>()->fillAmount(), 0.5f);
     frames(3);
     EXPECT_EQ(listener.events.back(), "f4 show start unit");
     frames(1);
@@ -139,8 +142,11 @@ TEST_F(OfflineAds, TheCloseButtonSkipsAndClicksAreReported) {
     ads.show("u", &r);
     frames(2);
     ads.clickAd();
-    ads.closeAd();
-    EXPECT_EQ(r.events.back(), "f5 show start u");
+    ASSERT_TRUE(ads.overlay());
+    Button* close = ads.overlay()->gameObject().findChild("Close")->getComponent<Button>();
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(close->press());
+    EXPECT_EQ(r.events.back(), "f5 show start u") << "the click is answered in the next frame";
     frames(1);
     EXPECT_EQ(r.events[r.events.size() - 2], "f7 click u");
     EXPECT_EQ(r.events.back(), "f7 complete u Skipped");

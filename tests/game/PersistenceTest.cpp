@@ -24,9 +24,10 @@
 #include "engine/serialization/ClassValue.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
+#include "game/GameExecutionOrder.h"
 #include "game/persistence/PlayerData_Storage.h"
 #include "game/persistence/SaveManager.h"
-#include "support/Command.h"
+#include "support/Process.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempDataDir.h"
 
@@ -265,6 +266,28 @@ TEST_F(Persistence, SurvivesSceneLoadsAndIsNotReloadedOnReturn) {
     EXPECT_EQ(s->highScore, 900);
     EXPECT_EQ(s->currentGameModeIndex, 1);
     EXPECT_FALSE(log.contains("Loading"));
+}
+
+// With the game's execution order, the manager loads before any other component of its scene
+// is created, wherever the scene puts it.
+TEST_F(Persistence, LoadsBeforeTheOtherComponentsOfItsSceneAreCreated) {
+    struct Reader : engine::Script {
+        int seen = -1;
+        void onCreate() override { seen = SaveManager::Instance ? SaveManager::Instance->money : -2; }
+    };
+    PlayerData_Storage d;
+    d.money = 5;
+    writeRecord(savePath(), d);
+    game::GameExecutionOrder::install();
+    engine::Engine e;
+    Reader* reader = nullptr;
+    e.scenes().registerScene(0, "MainMenuScene", [&](engine::Scene& s) {
+        reader = &s.createObject("MoneyDisplay").addComponent<Reader>();
+        s.createObject("SaveManager").addComponent<SaveManager>();
+    });
+    e.scenes().loadNow(0);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->seen, 5);
 }
 
 TEST_F(Persistence, TheFileHoldsOnePlayerDataStorageWithThe13MembersInOrder) {
@@ -709,10 +732,10 @@ TEST_F(Persistence, ATruncatedBinaryFormatterFileAndOneOfAnotherClassKeepTheDefa
 // ---- overtake save show / set ---------------------------------------------------------------
 
 namespace {
-testsupport::CommandResult overtake(const std::vector<std::string>& args) {
+testsupport::ProcessResult overtake(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {OVERTAKE_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
-    return testsupport::runCommand(argv);
+    return testsupport::runProcess(argv);
 }
 }  // namespace
 
