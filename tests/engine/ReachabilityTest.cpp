@@ -51,6 +51,7 @@ struct HostCase {
     std::function<void(FakeHost&)> setUp;
     NetworkReachability expected;
 };
+void PrintTo(const HostCase& h, std::ostream* os) { *os << h.name; }
 
 }  // namespace
 

@@ -375,6 +375,7 @@ struct Damage {
     const char* name;
     std::function<std::vector<uint8_t>()> bytes;
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 class DamagedSaveFile : public Persistence, public ::testing::WithParamInterface<Damage> {};
 
@@ -477,6 +478,7 @@ struct WriteFault {
     FaultyFileSystem::Fault fault;
     size_t bytes;
 };
+void PrintTo(const WriteFault& w, std::ostream* os) { *os << w.name; }
 
 class FailedSave : public Persistence, public ::testing::WithParamInterface<WriteFault> {};
 
