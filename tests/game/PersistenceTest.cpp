@@ -770,6 +770,16 @@ TEST_F(Persistence, SaveShowPrintsTheFieldsAsLoadLeavesThem) {
     EXPECT_EQ(k["mapUnlocked"], nlohmann::json::parse("[true,false,false]"));
 }
 
+TEST_F(Persistence, SaveShowLeavesADamagedFileWhereItIs) {
+    TempDataDir::write(savePath(), {0, 1, 2});
+    const auto r = overtake({"save", "show", "--data-dir", dir.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["money"], 0);
+    EXPECT_NE(r.err.find("warning: The save file cannot be read"), std::string::npos) << r.err;
+    EXPECT_EQ(TempDataDir::read(savePath()), (std::vector<uint8_t>{0, 1, 2}));
+    EXPECT_FALSE(std::filesystem::exists(savePath() + ".damaged"));
+}
+
 TEST_F(Persistence, SaveSetChangesTheNamedFieldsAndSaves) {
     auto r = overtake({"save", "set", "money=5000", "highScore=-1", "carsUnlocked=1,0,1", "mapUnlocked=null", "bloom=1",
                        "--data-dir", dir.path().string()});
