@@ -72,7 +72,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);
     }
-    Transform::markChanged();
+    transform_.touch();
     refreshActivity(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

@@ -15,17 +15,23 @@ Transform* Transform::parent() const {
 
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    markChanged();
+    touch();
 }
 
 void Transform::setLocalRotation(const glm::quat& r) {
     localRotation_ = r;
-    markChanged();
+    touch();
 }
 
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    markChanged();
+    touch();
+}
+
+bool Transform::changedSince(uint64_t epoch) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->stamp_ > epoch) return true;
+    return false;
 }
 
 glm::vec3 Transform::position() const {
@@ -43,13 +49,13 @@ glm::quat Transform::rotation() const {
 void Transform::setPosition(const glm::vec3& worldPosition) {
     const Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(worldPosition) : worldPosition;
-    markChanged();
+    touch();
 }
 
 void Transform::setRotation(const glm::quat& worldRotation) {
     const Transform* p = parent();
     localRotation_ = p ? glm::normalize(glm::inverse(p->rotation()) * worldRotation) : worldRotation;
-    markChanged();
+    touch();
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
