@@ -18,6 +18,11 @@ void Autopilot::onStart() {
     dice_ = engine::Random::next() | 1u;
     lane_ = 2;
     nextChange_ = engine::Time::timeAsDouble() + laneHold.x + (laneHold.y - laneHold.x) * draw();
+    onEnable();
+}
+
+void Autopilot::onEnable() {
+    if (!car_ || feeder_ >= 0) return;
     feeder_ = engine::InputSystem::current().addFeeder([this] { feed(); });
 }
 

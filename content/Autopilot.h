@@ -27,6 +27,7 @@ public:
     float deadband = 0.08f;          // no key below this demand
 
     void onStart() override;
+    void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
