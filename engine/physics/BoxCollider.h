@@ -16,12 +16,14 @@ public:
 
     glm::vec3 closestPoint(const glm::vec3& worldPoint) const override;
     bool containsPoint(const glm::vec3& worldPoint) const override;
-    float raycastLocal(const glm::vec3& localOrigin, const glm::vec3& localDir, float maxDistance,
-                       glm::vec3& localNormal) const override;
+    float raycastShape(const glm::vec3& origin, const glm::vec3& unitDir, float maxDistance,
+                       glm::vec3& normal) const override;
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape() const override;
     glm::vec3 localShapeOffset() const override { return center_; }
+    float volume() const override;
+    glm::vec3 unitInertia() const override;
 
 private:
     glm::vec3 center_{0.0f};

@@ -34,10 +34,11 @@ public:
     // Geometry in world space, at the collider's current pose.
     virtual glm::vec3 closestPoint(const glm::vec3& worldPoint) const = 0;  // the point itself when inside
     virtual bool containsPoint(const glm::vec3& worldPoint) const = 0;
-    // Exact ray test in the collider's local frame (its centre offset included). Returns the
-    // entry distance along a unit direction, or a negative value for a miss or an origin inside.
-    virtual float raycastLocal(const glm::vec3& localOrigin, const glm::vec3& localDir, float maxDistance,
-                               glm::vec3& localNormal) const = 0;
+    // Exact ray test in the shape's own frame (centred on the shape, axes of the object). Returns
+    // the entry distance along a unit direction, or a negative value for a miss or when the
+    // origin lies inside.
+    virtual float raycastShape(const glm::vec3& origin, const glm::vec3& unitDir, float maxDistance,
+                               glm::vec3& normal) const = 0;
 
     // World pose of the collider's frame (its object's pose).
     glm::vec3 worldPosition() const;
@@ -48,10 +49,13 @@ public:
     void onDestroy() override;
 
 protected:
-    // The shape in the collider's own frame (centre offset included as the shape's local
-    // transform, see localShapeOffset). Called when the world (re)builds the collider.
+    // The Bullet shape, centred on its own origin; localShapeOffset() places it in the object's
+    // frame. Called when the world (re)builds the collider.
     virtual std::unique_ptr<btCollisionShape> makeShape() const = 0;
     virtual glm::vec3 localShapeOffset() const = 0;
+    virtual float volume() const = 0;
+    // Diagonal inertia of the shape about its own centre, per unit mass.
+    virtual glm::vec3 unitInertia() const = 0;
     // Subclasses call this when their geometry changes.
     void shapeChanged();
 
@@ -65,12 +69,18 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own Bullet object (static or trigger)
     bool objectInWorld_ = false;
+    bool placed_ = false;  // in its owner's compound or its own object in the world
+    bool placedTrigger_ = false;  // the trigger flag it was placed with
     bool shapeDirty_ = true;
-    glm::vec3 relPosition_{0.0f};  // pose relative to the owner's object, when attached
+    bool needsResolve_ = true;
+    glm::vec3 relPosition_{0.0f};  // object pose relative to the owner's object, when attached
     glm::quat relRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 syncedPosition_{0.0f};  // world pose as last seen, when static
+    glm::vec3 shapePosition_{0.0f};  // shape centre relative to the owner's centre-of-mass frame
+    glm::quat shapeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 worldShapePosition_{0.0f};  // shape centre in the world, for an own Bullet object
+    glm::quat worldShapeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 syncedPosition_{0.0f};  // object world pose as last seen, when static
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    int slot_ = -1;  // index in the world's collider list
 };
 
 }  // namespace engine

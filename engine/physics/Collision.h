@@ -26,7 +26,8 @@ public:
     Transform& transform() const;
     Collider* collider() const { return collider_; }    // the other side's collider that touched
     Rigidbody* rigidbody() const { return rigidbody_; }  // null for a static collider
-    // Velocity of this side relative to the other, just before the contact was resolved.
+    // Velocity of the other side relative to this one (other minus this), taken before the
+    // step that found the contact.
     glm::vec3 relativeVelocity() const { return relativeVelocity_; }
 
     size_t contactCount() const { return contactCount_; }

@@ -57,10 +57,10 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;
     uint64_t steps_ = 0;
+    std::unique_ptr<Impl> impl_;  // last: built after the settings above
 };
 
 }  // namespace engine

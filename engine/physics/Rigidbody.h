@@ -45,7 +45,7 @@ public:
     void resetCenterOfMass();
     glm::vec3 worldCenterOfMass() const;
     // Diagonal of the inertia tensor about the centre of mass, in the object's frame.
-    glm::vec3 inertiaTensor() const { return inertia_; }
+    glm::vec3 inertiaTensor() const { return unitInertia_ * mass_; }
 
     bool isKinematic() const { return kinematic_; }
     void setIsKinematic(bool kinematic);
@@ -97,11 +97,6 @@ public:
 
 private:
     friend class PhysicsWorld;
-    struct Child {
-        glm::vec3 position;  // relative to the centre-of-mass frame
-        glm::quat rotation;
-    };
-
     void applyMassProps();
     void applyFlags();
 
@@ -110,7 +105,7 @@ private:
     float angularDrag_ = 0.05f;
     glm::vec3 centerOfMass_{0.0f};
     bool autoCenterOfMass_ = true;
-    glm::vec3 inertia_{1.0f / 6.0f};
+    glm::vec3 unitInertia_{1.0f / 6.0f};  // per unit mass
     bool kinematic_ = false;
     bool useGravity_ = true;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
@@ -119,13 +114,14 @@ private:
     std::unique_ptr<btCompoundShape> shape_;
     std::unique_ptr<btRigidBody> body_;
     std::vector<Collider*> solids_;    // compound children, in order
-    std::vector<Child> childPoses_;    // matching solids_
     std::vector<Collider*> triggers_;  // trigger colliders that follow this body
     glm::vec3 syncedPosition_{0.0f};   // the object's pose as last seen or written
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 comPosition_{0.0f};      // world centre-of-mass frame, mirrors Bullet's
+    glm::quat comRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 preStepVelocity_{0.0f};
     bool shapeDirty_ = true;
-    int slot_ = -1;  // index in the world's body list
+    bool inBullet_ = false;
 };
 
 }  // namespace engine

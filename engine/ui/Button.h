@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -13,8 +11,9 @@ class Graphic;
 
 // A clickable widget. A click (a pointer going down and up on it, or press() by name) runs the
 // onClick listeners, but only while the button is usable (interactable), enabled and active.
-// Its look follows the pointers and the usable flag and tints its target graphic (the Image or
-// Text on its own object unless set otherwise).
+// Its look follows the usable flag and the pointers of the EventSystem (pressed while a pointer
+// that went down on it is over it, highlighted while any pointer is over it) and tints its
+// target graphic (the Image or Text on its own object unless set otherwise).
 class Button : public Component {
 public:
     enum class Look { Normal, Highlighted, Pressed, Disabled };
@@ -42,18 +41,8 @@ public:
     // A click as if a pointer went down and up on it. Returns true if the listeners ran.
     bool press();
 
-    // Pointer bookkeeping, called by the EventSystem.
-    void pointerEntered(int pointerId);
-    void pointerExited(int pointerId);
-    void pointerWentDown(int pointerId);
-    void pointerWentUp(int pointerId);
-
-    void onDisable() override;
-
 private:
     bool usable() const;
-    std::vector<int> hovering_;
-    std::vector<int> pressing_;
     bool interactable_ = true;
     Colors colors_;
     Graphic* target_ = nullptr;

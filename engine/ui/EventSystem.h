@@ -50,6 +50,10 @@ public:
     // The object a pointer is over now (nullptr if none or no such pointer).
     GameObject* hoveredBy(int pointerId) const;
     bool isPointerOverWidget(int pointerId) const { return hoveredBy(pointerId) != nullptr; }
+    // Whether some pointer is over the object (over it or a widget below it), and whether a
+    // pointer that went down on it is over it now (a button's looks).
+    bool isOver(const GameObject& obj) const;
+    bool isPressedAndOver(const GameObject& obj) const;
 
     // By name. Return false when no active object has that name (click: none of them carries
     // a Button or an EventTrigger click entry). A click on an unusable button returns true

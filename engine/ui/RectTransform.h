@@ -45,13 +45,18 @@ public:
 
     // The rectangle in the canvas's layout units, origin at the canvas's bottom-left, y up.
     Rect canvasRect() const;
+    // The rectangle this layout gives inside a parent rectangle (layout units, y up); lets a
+    // tree walk compute every rectangle top-down.
+    Rect rectIn(const Rect& parent) const;
     // The rectangle on screen in pixels, origin top-left, y down.
     Rect screenRect() const;
 
     // The same for any object under a canvas, with or without a RectTransform of its own.
     static Rect canvasRectOf(const GameObject& obj);
     static Rect screenRectOf(const GameObject& obj);
-    // The canvas the object is laid out in (the nearest Canvas on it or above it), or nullptr.
+    // The same top-down: the rectangle of obj inside its parent's rectangle.
+    static Rect rectOfIn(const GameObject& obj, const Rect& parent);
+    // The canvas the object is laid out in (the outermost Canvas on it or above it), or nullptr.
     static Canvas* canvasOf(const GameObject& obj);
 
     // Bumped by every layout change of any RectTransform, so a renderer can cache layouts.

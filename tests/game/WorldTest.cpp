@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,13 +14,22 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
+#include "engine/render/Lightmaps.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "game/scoring/GameLevelSettings.h"
+#include "game/world/EnvironmentPoolSpawner.h"
 #include "game/world/ObjectPoolingMaster.h"
+#include "game/world/PrefabLightmapData.h"
 #include "game/world/RoadDestroy.h"
 #include "game/world/RoadSpawner.h"
 
 using engine::GameObject;
 using engine::Template;
+using game::EnvironmentPoolSpawner;
+using game::GameLevelSettings;
 using game::ObjectPoolingMaster;
+using game::PrefabLightmapData;
 using game::RoadDestroy;
 using game::RoadSpawner;
 
@@ -349,4 +360,209 @@ TEST(RoadStreaming, PassedPiecesAreReleasedWithoutChangingWhatIsShown) {
     EXPECT_EQ(released, keptAll);
     EXPECT_GT(mostKeptAll, 55u);        // every piece of 3 km stays without the release
     EXPECT_LE(mostKeptReleased, 15u);   // a handful around the car with it
+}
+
+// ---------------------------------------------------------------------------------------------
+// Roadside environment
+
+namespace {
+
+constexpr float kEnvLength = 40.0f;
+
+// A scenery piece whose "SpawnPoint" lies `spawnPoint` from its root; stored inactive at a
+// position of its own.
+Template envTemplate(const std::string& name, glm::vec3 spawnPoint = {0, 0, kEnvLength}) {
+    Template t(name, [=](GameObject& root) { root.scene()->createObject("SpawnPoint", &root).transform().setLocalPosition(spawnPoint); },
+               /*active=*/false);
+    t.setPosition({50, 0, 500});
+    return t;
+}
+
+struct EnvRig {
+    engine::Engine engine;
+    GameObject* car = nullptr;
+    EnvironmentPoolSpawner* spawner = nullptr;
+
+    // The settings carry the scene's own day and night flags (no save data in these scenes).
+    EnvRig(bool day, bool night, int poolSize, const std::vector<glm::vec3>& spawnPoints = {},
+           std::function<Template(const std::string&, int)> make = nullptr) {
+        build(engine, [&](engine::Scene& s) {
+            auto& settings = s.createObject("GameLevelSettings").addComponent<GameLevelSettings>();
+            settings.isDay = day;
+            settings.isNight = night;
+            car = &s.createObject("Car");
+            car->setTag("Player");
+            car->transform().setPosition({0, 0.5f, 0});
+            spawner = &s.createObject("EnvironmentPool").addComponent<EnvironmentPoolSpawner>();
+            spawner->gameObjectPoolSize = poolSize;
+            for (int i = 0; i < poolSize; ++i) {
+                const glm::vec3 sp = spawnPoints.empty() ? glm::vec3(0, 0, kEnvLength) : spawnPoints[size_t(i) % spawnPoints.size()];
+                spawner->environmentDayPrefab.push_back(make ? make("Day" + std::to_string(i), i) : envTemplate("Day" + std::to_string(i), sp));
+                spawner->environmentNightPrefab.push_back(make ? make("Night" + std::to_string(i), i) : envTemplate("Night" + std::to_string(i), sp));
+            }
+        });
+    }
+    int copiesNamed(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& r : engine::SceneManager::activeScene().roots())
+            if (r->name().rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(RoadsideEnvironment, OnlyTheConfiguredTimeOfDayIsCopied) {
+    struct Case {
+        const char* name;
+        bool day, night;
+        int dayCopies, nightCopies;
+    };
+    const std::vector<Case> cases = {
+        {"day", true, false, 4, 0}, {"night", false, true, 0, 4}, {"day wins", true, true, 4, 0}, {"neither", false, false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvRig rig(c.day, c.night, 4);
+        EXPECT_EQ(rig.copiesNamed("Day"), c.dayCopies);
+        EXPECT_EQ(rig.copiesNamed("Night"), c.nightCopies);
+        for (int i = 0; i < 30; ++i) {  // start and frames run with or without a pool
+            rig.car->transform().translate({0, 0, 1});
+            rig.engine.frame(kFrame);
+        }
+        EXPECT_EQ(rig.spawner->gameObjectPool.size(), c.dayCopies + c.nightCopies > 0 ? 4u : 0u);
+    }
+}
+
+TEST(RoadsideEnvironment, CreationAndStartPlaceTheFirstTwoPiecesBehindTheStart) {
+    EnvRig rig(true, false, 10);
+    auto& pool = rig.spawner->gameObjectPool;
+    ASSERT_EQ(pool.size(), 10u);
+    EXPECT_EQ(pool[0]->transform().position(), glm::vec3(0, 0, -100));
+    EXPECT_TRUE(pool[0]->activeSelf());
+    for (size_t i = 1; i < 10; ++i) {
+        EXPECT_FALSE(pool[i]->activeSelf());  // as stored, until first taken
+        EXPECT_EQ(pool[i]->transform().position(), glm::vec3(50, 0, 500));
+    }
+    EXPECT_EQ(rig.spawner->spawnPointGameObject, pool[0]->findChild("SpawnPoint"));
+    rig.engine.runStarts();
+    EXPECT_EQ(pool[1]->transform().position(), glm::vec3(0, 0, -100));
+    EXPECT_TRUE(pool[1]->activeSelf());
+    EXPECT_EQ(rig.spawner->currentPoolIndex, 1);
+    EXPECT_EQ(rig.spawner->lastEnvironmentCollectionPosition, pool[0]->findChild("SpawnPoint"));
+    EXPECT_EQ(rig.spawner->spawnPointGameObject, pool[1]->findChild("SpawnPoint"));
+    EXPECT_EQ(rig.spawner->player, rig.car);
+}
+
+// Slots advance in strict order; each new piece starts where the newest one ends, on the ground
+// plane, whatever the marker's height; nothing is ever switched off.
+TEST(RoadsideEnvironment, SlotsCycleAndEachPieceStartsAtTheNewestOnesEnd) {
+    const std::vector<glm::vec3> spawnPoints = {{0, 3, kEnvLength}, {0.5f, -2, kEnvLength}, {0, 0, kEnvLength}};
+    EnvRig rig(true, false, 10, spawnPoints);
+    rig.engine.runStarts();
+    auto& pool = rig.spawner->gameObjectPool;
+    int lastIndex = rig.spawner->currentPoolIndex;
+    int takes = 0;
+    std::vector<int> slotOrder;
+    for (int f = 0; f < 1400 && takes < 25; ++f) {
+        const int newestBefore = lastIndex;
+        const glm::vec3 marker = pool[size_t(newestBefore)]->findChild("SpawnPoint")->transform().position();
+        rig.car->transform().setPosition({0, 0.5f, -100.0f + float(f)});
+        rig.engine.frame(kFrame);
+        const int now = rig.spawner->currentPoolIndex;
+        if (now == lastIndex) continue;
+        ++takes;
+        EXPECT_EQ(now, (lastIndex + 1) % 10);
+        slotOrder.push_back(now);
+        EXPECT_EQ(pool[size_t(now)]->transform().position(), glm::vec3(marker.x, 0, marker.z));
+        EXPECT_EQ(rig.spawner->objectSpawnPosition, glm::vec3(marker.x, 0, marker.z));
+        EXPECT_EQ(pool[size_t(now)]->transform().rotation(), glm::quat(1, 0, 0, 0));
+        lastIndex = now;
+    }
+    ASSERT_EQ(takes, 25);
+    EXPECT_EQ(std::vector<int>(slotOrder.begin(), slotOrder.begin() + 10), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 0, 1}));
+    for (GameObject* g : pool) EXPECT_TRUE(g->activeSelf());
+    // About one piece always lies ahead of the one the car is approaching.
+    const float carZ = rig.car->transform().position().z;
+    EXPECT_GT(pool[size_t(lastIndex)]->transform().position().z, carZ);
+}
+
+TEST(RoadsideEnvironment, StandingCarGetsNoNewPieces) {
+    EnvRig rig(false, true, 10);
+    rig.car->transform().setPosition({0, 0.5f, 30});  // 90 from slot 0's end: farther than 50
+    for (int f = 0; f < 100; ++f) rig.engine.frame(kFrame);
+    EXPECT_EQ(rig.spawner->currentPoolIndex, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Baked light maps on templates
+
+namespace {
+std::vector<std::shared_ptr<engine::Texture>> twoMaps() {
+    return {engine::Texture::solid({1, 0, 0, 1}), engine::Texture::solid({0, 1, 0, 1})};
+}
+
+Template bakedTemplate(const std::string& name, std::optional<std::vector<std::shared_ptr<engine::Texture>>> maps,
+                       bool withRecords = true, glm::vec3 spawnPoint = {0, 0, kEnvLength}) {
+    return Template(name, [=](GameObject& root) {
+        root.scene()->createObject("SpawnPoint", &root).transform().setLocalPosition(spawnPoint);
+        auto& a = root.scene()->createObject("Wall", &root).addComponent<engine::MeshRenderer>();
+        auto& b = root.scene()->createObject("Roof", &root).addComponent<engine::MeshRenderer>();
+        auto& data = root.addComponent<PrefabLightmapData>();
+        if (withRecords) data.setRendererInfo({{&a, 0, {0.5f, 0.5f, 0.0f, 0.0f}}, {&b, 1, {0.5f, 0.5f, 0.5f, 0.25f}}});
+        data.setLightmaps(maps);
+    });
+}
+
+std::vector<engine::LightmapData> someMaps(int n) {
+    std::vector<engine::LightmapData> v;
+    for (int i = 0; i < n; ++i) v.push_back({engine::Texture::solid({0, 0, float(i) / 4.0f, 1})});
+    return v;
+}
+}  // namespace
+
+TEST(BakedLightmaps, EachCopyAppendsItsMapsAndShiftsItsRenderers) {
+    engine::Engine e;
+    engine::Lightmaps::setLightmaps(someMaps(4));
+    const auto maps = twoMaps();
+    const Template t = bakedTemplate("House", maps);
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 3; ++i) copies.push_back(&t.instantiate({0, 0, 0}, glm::quat(1, 0, 0, 0)));
+    const auto& list = engine::Lightmaps::lightmaps();
+    ASSERT_EQ(list.size(), 10u);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(list[size_t(4 + 2 * k)].lightmapColor, maps[0]);
+        EXPECT_EQ(list[size_t(5 + 2 * k)].lightmapColor, maps[1]);
+        auto* wall = copies[size_t(k)]->findChild("Wall")->getComponent<engine::MeshRenderer>();
+        auto* roof = copies[size_t(k)]->findChild("Roof")->getComponent<engine::MeshRenderer>();
+        EXPECT_EQ(wall->lightmapIndex, 4 + 2 * k);
+        EXPECT_EQ(roof->lightmapIndex, 5 + 2 * k);  // the third copy: 1 + 8
+        EXPECT_EQ(roof->lightmapScaleOffset, glm::vec4(0.5f, 0.5f, 0.5f, 0.25f));
+    }
+}
+
+TEST(BakedLightmaps, NothingToBakeOrMissingMaps) {
+    struct Case {
+        const char* name;
+        bool records;
+        bool maps;
+        bool errors;
+    };
+    const std::vector<Case> cases = {{"no records", false, true, false}, {"records without maps", true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine e;
+        engine::Debug::Capture log;
+        engine::Lightmaps::setLightmaps(someMaps(4));
+        GameObject& copy = bakedTemplate("House", c.maps ? std::optional(twoMaps()) : std::nullopt, c.records)
+                               .instantiate({0, 0, 0}, glm::quat(1, 0, 0, 0));
+        EXPECT_EQ(engine::Lightmaps::count(), 4u);
+        EXPECT_EQ(copy.findChild("Wall")->getComponent<engine::MeshRenderer>()->lightmapIndex, -1);
+        EXPECT_EQ(log.lines().size(), c.errors ? 1u : 0u);
+    }
+}
+
+TEST(BakedLightmaps, AnEnvironmentPoolAddsTheMapsOncePerCopy) {
+    EnvRig rig(true, false, 10, {}, [](const std::string& name, int) { return bakedTemplate(name, twoMaps()); });
+    EXPECT_EQ(engine::Lightmaps::count(), 20u);
 }

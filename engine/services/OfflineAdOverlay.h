@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// The screen of the offline placeholder ad, on the "UI" layer over everything: a video area
+// ("AdVideo") and a "Close" button. OfflineAdsService makes it when an ad starts, advances it
+// each frame and removes it when the ad ends.
+class OfflineAdOverlay : public Component {
+public:
+    std::string adUnitId;
+    double elapsedSeconds = 0.0;
+    double lengthSeconds = 0.0;
+
+    // How much of the placeholder video has played, 0 to 1.
+    double progress() const { return lengthSeconds > 0.0 ? (elapsedSeconds < lengthSeconds ? elapsedSeconds / lengthSeconds : 1.0) : 1.0; }
+};
+
+}  // namespace engine
