@@ -1,13 +1,25 @@
 #include "content/Autopilot.h"
 
+#include "content/Tuning.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace content {
+
+Autopilot& Autopilot::addTo(engine::Scene& scene) {
+    auto& a = scene.createObject("Autopilot").addComponent<Autopilot>();
+    const Tuning::Autopilot& t = Tuning::standard().autopilot;
+    a.lanes = t.lanes;
+    a.laneHold = t.laneHold;
+    a.lookAhead = t.lookAhead;
+    a.deadband = t.deadband;
+    return a;
+}
 
 void Autopilot::onStart() {
     engine::GameObject* car = engine::GameObject::findWithTag("Player");
@@ -46,7 +58,7 @@ void Autopilot::feed() {
     }
     const glm::vec3 p = car_->position();
     const glm::vec3 v = body_ ? body_->velocity() : glm::vec3(0.0f);
-    const float demand = steerGain * (targetLane() - p.x) - dampGain * v.x;
+    const float demand = targetLane() - (p.x + v.x * lookAhead);
     steer_ = demand > deadband ? 1.0f : demand < -deadband ? -1.0f : 0.0f;
     input.setAxisOverride("Vertical", 1.0f);
     input.setAxisOverride("Horizontal", steer_);

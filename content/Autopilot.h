@@ -9,6 +9,7 @@
 
 namespace engine {
 class Rigidbody;
+class Scene;
 class Transform;
 }  // namespace engine
 
@@ -22,9 +23,13 @@ class Autopilot : public engine::Script {
 public:
     std::array<float, 4> lanes{-6.0f, -2.0f, 2.0f, 6.0f};
     glm::vec2 laneHold{3.0f, 7.0f};  // seconds in a lane, drawn uniformly
-    float steerGain = 0.35f;         // steer per unit of distance to the lane
-    float dampGain = 0.45f;          // counter-steer per unit of sideways speed
-    float deadband = 0.08f;          // no key below this demand
+    // Where the car would end up if the key were let go now: it straightens within a few
+    // tenths of a second, drifting on meanwhile.
+    float lookAhead = 0.15f; // seconds of sideways drift counted
+    float deadband = 0.5f;   // no key while that point is this close to the lane
+
+    // An "Autopilot" object in the scene, set up from the tuning.
+    static Autopilot& addTo(engine::Scene& scene);
 
     void onStart() override;
     void onEnable() override;

@@ -4,14 +4,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "game/scoring/GameLevelSettings.h"
 
 namespace content {
 
 void DayNightLook::onStart() {
-    // Until the run configuration lands, day unless told otherwise.
-    apply(day);
+    const auto* settings = game::GameLevelSettings::Instance;
+    apply(settings && settings->isNight && !settings->isDay ? night : day);
 }
 
 void DayNightLook::apply(const Look& look) {
@@ -29,8 +29,6 @@ void DayNightLook::apply(const Look& look) {
             cam->skyGroundColor = glm::vec4(look.skyGround, 1.0f);
             cam->backgroundColor = glm::vec4(look.fog, 1.0f);
         }
-        if (auto* light = g.getComponent<engine::Light>(); light && light->type == engine::Light::Type::Directional)
-            light->intensity = look.sunIntensity;
     });
 }
 

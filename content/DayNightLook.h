@@ -16,7 +16,6 @@ public:
         glm::vec3 skyHorizon{0.7f, 0.8f, 0.9f};
         glm::vec3 skyGround{0.35f, 0.35f, 0.33f};
         glm::vec3 fog{0.7f, 0.8f, 0.9f};
-        float sunIntensity = 1.0f;
     };
     Look day;
     Look night;

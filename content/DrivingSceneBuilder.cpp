@@ -14,6 +14,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/camera/CameraCustomController.h"
+#include "game/persistence/SaveManager.h"
+#include "game/scoring/GameLevelSettings.h"
+#include "game/world/EnvironmentPoolSpawner.h"
 #include "game/world/RoadSpawner.h"
 
 namespace content {
@@ -27,7 +30,6 @@ DayNightLook::Look lookOf(const Theme& theme, Theme::Lighting lighting) {
     l.skyHorizon = l.fog;
     l.skyTop = sky * (lighting == Theme::Lighting::Day ? 0.78f : 0.7f);
     l.skyGround = theme.color(lighting, "terrainFar");
-    l.sunIntensity = lighting == Theme::Lighting::Day ? 1.0f : 0.55f;
     return l;
 }
 
@@ -43,6 +45,9 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     auto& light = sun.addComponent<engine::Light>(engine::Light::Type::Directional);
     light.intensity = tuning.light.intensity;
 
+    // The run configuration: flags and lighting from the save data, before anything starts.
+    scene.createObject("GameLevelSettings").addComponent<game::GameLevelSettings>();
+
     // The road: a long first piece reaching back behind the start, then random pieces.
     auto& first = scene.createObject("RoadStart");
     const float firstLength = kFirstPieceBehind + tuning.road.pieceLength;
@@ -56,8 +61,19 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     for (int v = 0; v < RoadPieces::kVariants; ++v) roadTemplates.push_back(RoadPieces::makeTemplate(v, tuning.road, theme, day));
     spawner.setRoadCollections(std::move(roadTemplates));
 
-    // The player's car.
-    PlayerCarTemplate::make(tuning, 0).instantiate();
+    // Roadside scenery, day and night sets; the run configuration picks one.
+    auto& envObj = scene.createObject("EnvironmentPoolSpawner");
+    auto& env = envObj.addComponent<game::EnvironmentPoolSpawner>();
+    env.gameObjectPoolSize = tuning.environment.poolSize;
+    env.distancePlayerSpawnPoint = tuning.environment.distancePlayerSpawnPoint;
+    for (int i = 0; i < tuning.environment.poolSize; ++i) {
+        env.environmentDayPrefab.push_back(EnvironmentPieces::makeTemplate(i, tuning, theme, Theme::Lighting::Day));
+        env.environmentNightPrefab.push_back(EnvironmentPieces::makeTemplate(i, tuning, theme, Theme::Lighting::Night));
+    }
+
+    // The player's car, in the paint of the chosen car.
+    const int car = game::SaveManager::Instance ? game::SaveManager::Instance->currentCarIndex : 0;
+    PlayerCarTemplate::make(tuning, car).instantiate();
 
     // The chase camera: behind and above the car, looking a little down the road.
     auto& camObj = scene.createObject("Main Camera");

@@ -11,6 +11,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/world/PrefabLightmapData.h"
 
 namespace content {
 
@@ -129,8 +130,13 @@ std::shared_ptr<engine::Texture> EnvironmentPieces::bakeLightmap(const Layout& l
                                                                  Theme::Lighting lighting, const Tuning::Light& light) {
     constexpr int w = 128, h = 48;
     auto tex = std::make_shared<engine::Texture>(w, h);
+    // The light of the run configuration's sun and ambient for that time of day, falling on
+    // flat ground; in shadow only the ambient and a little sky light remain.
     const bool night = lighting == Theme::Lighting::Night;
-    const float lit = 1.0f, shadow = night ? 0.78f : 0.5f;
+    const glm::vec3 ambient = night ? glm::vec3(0.1585084f, 0.1647939f, 0.245283f) : glm::vec3(0.6886792f, 0.606058f, 0.5489943f);
+    const glm::vec3 sun = (night ? glm::vec3(0.24f, 0.58f, 0.73f) : glm::vec3(1.0f, 0.9788977f, 0.9292453f)) *
+                          light.intensity * std::sin(glm::radians(light.pitch));
+    const glm::vec3 lit = ambient + sun, shadow = ambient + sun * 0.15f;
     // Shadows fall the way the light travels, longer the lower it stands.
     const float yaw = glm::radians(light.yaw);
     const glm::vec2 away(std::sin(yaw), std::cos(yaw));
@@ -146,8 +152,8 @@ std::shared_ptr<engine::Texture> EnvironmentPieces::bakeLightmap(const Layout& l
                 const float d = glm::length(p - c) / r;
                 if (d < 1.0f) shade = std::max(shade, 1.0f - d * d);
             }
-            const float v = lit + (shadow - lit) * shade;
-            tex->setPixel(px, py, glm::vec4(v, v, v, 1.0f));
+            const glm::vec3 v = (lit + (shadow - lit) * shade) / kLightmapRange;
+            tex->setPixel(px, py, glm::vec4(glm::min(v, glm::vec3(1.0f)), 1.0f));
         }
     tex->markChanged();
     return tex;
@@ -177,7 +183,14 @@ engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning
                 const Layout layout = props(b, index, length, *th, lighting);
                 c.props = Visuals::bake(b, palette, glow);
                 groundCover(b, length, *th);
-                c.cover = Visuals::bake(b, palette, {}, true);
+                if (hasBakedLight(index)) {
+                    // The light map holds the light divided by its range; the colours make up for it.
+                    c.cover = Visuals::bake(
+                        b, [&](const std::string& slot) { return palette(slot) * kLightmapRange; }, {}, true);
+                    c.lightmap = bakeLightmap(layout, length, lighting, light);
+                } else {
+                    c.cover = Visuals::bake(b, palette, {}, true);
+                }
                 terrain(b, length, *th);
                 for (int i = 0; i < 2; ++i) {
                     // Low hills on the far land; the seed keeps them with the piece.
@@ -188,7 +201,6 @@ engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning
                     PropShapes::hill(b, glm::vec3(side * fx, 0, length * 0.5f), glm::vec2(70.0f, length * 0.9f), h);
                 }
                 c.terrain = Visuals::bake(b, palette);
-                if (hasBakedLight(index)) c.lightmap = bakeLightmap(layout, length, lighting, light);
                 *cache = std::move(c);
             }
             const Cache& c = **cache;
@@ -197,7 +209,11 @@ engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning
             Visuals::attach(root, c.terrain, "Terrain");
             engine::MeshRenderer* cover = Visuals::attach(root, c.cover, "GroundCover");
             Visuals::attach(root, c.props, "Props");
-            (void)cover;
+            if (c.lightmap && cover) {
+                auto& baked = root.addComponent<game::PrefabLightmapData>();
+                baked.setRendererInfo({{cover, 0, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f)}});
+                baked.setLightmaps(std::vector<std::shared_ptr<engine::Texture>>{c.lightmap});
+            }
         },
         false);
     t.setPosition(glm::vec3(0, 0, -100.0f));

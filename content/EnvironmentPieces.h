@@ -48,6 +48,8 @@ public:
     // The ground cover spans X in [-kCoverHalfWidth, kCoverHalfWidth]; the road runs through it.
     static constexpr float kCoverHalfWidth = 90.0f;
     static constexpr float kRoadClearance = 8.8f;
+    // Baked light is stored divided by this, so sunlit ground brighter than 1 fits a texture.
+    static constexpr float kLightmapRange = 2.0f;
 };
 
 }  // namespace content

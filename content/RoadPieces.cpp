@@ -1,5 +1,6 @@
 #include "content/RoadPieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -42,7 +43,9 @@ const char* RoadPieces::variantName(int variant) {
 
 void RoadPieces::shape(MeshBuilder& b, int variant, float length, const Tuning::Road& road, const Theme& theme) {
     const float half = road.asphaltWidth * 0.5f;
-    const float groundHalf = road.groundWidth * 0.5f;
+    // The verge is drawn out to where the scenery's ground cover takes over; the collider
+    // (dress) reaches further, so a car that runs wide keeps its wheels on the ground.
+    const float groundHalf = std::min(road.groundWidth * 0.5f, 32.0f);
     b.box("asphalt", glm::vec3(0, -0.25f, length * 0.5f), glm::vec3(road.asphaltWidth, 0.5f, length));
     // Gravel shoulder, then the verge out to the edge of the ground.
     for (float side : {-1.0f, 1.0f}) {

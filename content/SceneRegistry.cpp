@@ -4,12 +4,17 @@
 #include "content/Tuning.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/persistence/SaveManager.h"
 
 namespace content {
 
 void SceneRegistry::registerAll(engine::SceneManager& scenes) {
-    // Placeholder main menu until the front end lands.
-    scenes.registerScene(0, "MainMenuScene", [](engine::Scene& s) { s.createObject("Main Camera"); });
+    // Placeholder main menu until the front end lands: it makes the save data, which then
+    // survives every load, as the real one does.
+    scenes.registerScene(0, "MainMenuScene", [](engine::Scene& s) {
+        s.createObject("Main Camera");
+        s.createObject("SaveManager").addComponent<game::SaveManager>();
+    });
     struct Driving {
         int index;
         const char* name;

@@ -111,8 +111,7 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
         if (a.contains("lanes"))
             for (size_t i = 0; i < 4; ++i) t.autopilot.lanes[i] = a.at("lanes").at(i).get<float>();
         read(a, "laneHold", t.autopilot.laneHold);
-        read(a, "steerGain", t.autopilot.steerGain);
-        read(a, "dampGain", t.autopilot.dampGain);
+        read(a, "lookAhead", t.autopilot.lookAhead);
         read(a, "deadband", t.autopilot.deadband);
     }
     return t;

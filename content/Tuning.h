@@ -41,7 +41,7 @@ public:
     struct Road {
         float pieceLength = 50.0f;
         float asphaltWidth = 16.0f;
-        float groundWidth = 64.0f;
+        float groundWidth = 180.0f;
         float distancePlayerSpawnPoint = 420.0f;
         float destroyDistance = 480.0f;
     };
@@ -74,9 +74,8 @@ public:
     struct Autopilot {
         std::array<float, 4> lanes{-6.0f, -2.0f, 2.0f, 6.0f};
         glm::vec2 laneHold{3.0f, 7.0f};
-        float steerGain = 0.35f;
-        float dampGain = 0.45f;
-        float deadband = 0.08f;
+        float lookAhead = 0.15f;
+        float deadband = 0.5f;
     };
 
     Car car;
