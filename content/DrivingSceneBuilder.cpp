@@ -17,6 +17,7 @@
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/world/EnvironmentPoolSpawner.h"
+#include "game/world/RoadDestroy.h"
 #include "game/world/RoadSpawner.h"
 
 namespace content {
@@ -48,11 +49,15 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     // The run configuration: flags and lighting from the save data, before anything starts.
     scene.createObject("GameLevelSettings").addComponent<game::GameLevelSettings>();
 
-    // The road: a long first piece reaching back behind the start, then random pieces.
+    // The road: a long first piece from behind the start to near where pieces are laid, so the
+    // road ahead is complete from the first frame; then random pieces. The first piece switches
+    // itself off when its end lies as far behind the car as any other piece's does.
     auto& first = scene.createObject("RoadStart");
-    const float firstLength = kFirstPieceBehind + tuning.road.pieceLength;
+    const float firstLength = kFirstPieceBehind + tuning.road.distancePlayerSpawnPoint - 10.0f;
     first.transform().setPosition(glm::vec3(0, 0, -kFirstPieceBehind));
     RoadPieces::dress(first, RoadPieces::bake(0, firstLength, tuning.road, theme, day), firstLength, tuning.road);
+    first.getComponent<game::RoadDestroy>()->distance =
+        tuning.road.destroyDistance + firstLength - tuning.road.pieceLength;
     auto& roads = scene.createObject("RoadSpawner");
     auto& spawner = roads.addComponent<game::RoadSpawner>();
     spawner.distancePlayerSpawnPoint = tuning.road.distancePlayerSpawnPoint;

@@ -16,7 +16,7 @@ namespace content {
 class DrivingSceneBuilder {
 public:
     static void build(engine::Scene& scene, Theme::Kind theme, const Tuning& tuning);
-    // The first piece's length: it reaches back behind the car's start.
+    // How far the first piece reaches back behind the car's start.
     static constexpr float kFirstPieceBehind = 60.0f;
 };
 
