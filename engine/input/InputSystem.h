@@ -41,7 +41,9 @@ public:
     static InputSystem& current();  // ensureSystem on the current engine
 
     // Window loop: every SDL event goes here (keys, mouse, touch, controller hot-plug and axes,
-    // window leave and resize). Events of other kinds are ignored.
+    // the mouse leaving the window). Events of other kinds are ignored. Touch positions are
+    // scaled by Screen's size and mouse positions taken as they come, so the window keeps
+    // Screen::setSize at its size in mouse coordinates (SDL_GetWindowSize) on every resize.
     void handleSdlEvent(const SDL_Event& event);
     // Opens the game controller subsystem if SDL is running, so pads plugged in now or later
     // report SDL_CONTROLLERDEVICEADDED. The window calls it after SDL_Init.

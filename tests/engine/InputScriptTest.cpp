@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -15,6 +11,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "support/RunCommand.h"
 #include "support/UiFixture.h"
 
 using engine::InputScript;
@@ -182,29 +179,24 @@ protected:
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    // Runs `overtake sim` with a script; returns the exit status and fills err with stderr.
-    int sim(const std::string& script, std::string& err) {
+    // Runs `overtake sim` with a script.
+    testsupport::CommandResult sim(const std::string& script) {
         const auto file = dir / "run.txt";
         std::ofstream(file) << script;
-        const auto errFile = dir / "err.txt";
-        const std::string cmd = std::string("'") + OVERTAKE_EXE + "' sim --seconds 1 --data-dir '" + dir.string() +
-                                "' --script '" + file.string() + "' >/dev/null 2>'" + errFile.string() + "'";
-        const int status = std::system(cmd.c_str());
-        std::ifstream in(errFile);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        err = ss.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testsupport::runOvertake("sim --seconds 1 --data-dir '" + dir.string() + "' --script '" + file.string() +
+                                        "'");
     }
 };
 
 TEST_F(SimScript, UnknownActionsAndMissingWidgetsExitWithStatusTwo) {
-    std::string err;
-    EXPECT_EQ(sim("0 axis Vertical 1\n# comment\n0.5 fly away\n", err), 2);
-    EXPECT_NE(err.find("run.txt:3: unknown action 'fly'"), std::string::npos) << err;
-    EXPECT_EQ(sim("0.25 click NoSuchButton\n", err), 2);
-    EXPECT_NE(err.find("run.txt:1: no active button named 'NoSuchButton'"), std::string::npos) << err;
-    EXPECT_EQ(sim("0 axis Vertical 1\n0.5 quit\n", err), 0) << err;
+    auto r = sim("0 axis Vertical 1\n# comment\n0.5 fly away\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("run.txt:3: unknown action 'fly'"), std::string::npos) << r.err;
+    r = sim("0.25 click NoSuchButton\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("run.txt:1: no active button named 'NoSuchButton'"), std::string::npos) << r.err;
+    r = sim("0 axis Vertical 1\n0.5 quit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 }  // namespace
