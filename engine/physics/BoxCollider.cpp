@@ -76,6 +76,8 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape() const {
     return std::make_unique<btBoxShape>(bullet::toBt(halfExtentsOf(size_)));
 }
 
+glm::vec3 BoxCollider::shapeHalfExtents() const { return halfExtentsOf(size_); }
+
 float BoxCollider::volume() const {
     const glm::vec3 h = halfExtentsOf(size_);
     return 8.0f * h.x * h.y * h.z;

@@ -23,6 +23,7 @@ protected:
     std::unique_ptr<btCollisionShape> makeShape() const override;
     glm::vec3 localShapeOffset() const override { return center_; }
     float volume() const override;
+    glm::vec3 shapeHalfExtents() const override;
     glm::vec3 unitInertia() const override;
 
 private:

@@ -54,6 +54,8 @@ protected:
     virtual std::unique_ptr<btCollisionShape> makeShape() const = 0;
     virtual glm::vec3 localShapeOffset() const = 0;
     virtual float volume() const = 0;
+    // Half size of the shape's box (its bounding box for other shapes), in its own frame.
+    virtual glm::vec3 shapeHalfExtents() const = 0;
     // Diagonal inertia of the shape about its own centre, per unit mass.
     virtual glm::vec3 unitInertia() const = 0;
     // Subclasses call this when their geometry changes.

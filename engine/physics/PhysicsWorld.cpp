@@ -42,6 +42,36 @@ bool posesEqual(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, c
     return p0 == p1 && q0 == q1;
 }
 
+// Separating-axis test of two boxes (centre, rotation, half extents).
+bool boxesOverlap(const glm::vec3& ca, const glm::quat& qa, const glm::vec3& ha, const glm::vec3& cb,
+                  const glm::quat& qb, const glm::vec3& hb) {
+    const glm::mat3 A = glm::mat3_cast(qa), B = glm::mat3_cast(qb);
+    glm::mat3 r, absR;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = glm::dot(A[i], B[j]);
+            absR[i][j] = std::abs(r[i][j]) + 1e-6f;
+        }
+    const glm::vec3 d = cb - ca;
+    const glm::vec3 t(glm::dot(d, A[0]), glm::dot(d, A[1]), glm::dot(d, A[2]));
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(t[i]) > ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2]) return false;
+    for (int j = 0; j < 3; ++j) {
+        const float proj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::abs(proj) > ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float lhs = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]);
+            const float rhs = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j] + hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+            if (lhs > rhs) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -76,6 +106,10 @@ struct PhysicsWorld::Impl {
     struct SolidEntry {
         PairKey key;
         int manifold;
+    };
+    struct SolidPair {
+        PairKey key;
+        Side lo, hi;
     };
     struct TriggerPair {
         PairKey key;
@@ -165,7 +199,7 @@ struct PhysicsWorld::Impl {
     uint64_t lastEpoch = 0;
 
     std::vector<SolidEntry> solidEntries;
-    std::vector<PairKey> solidPrev, solidCur;
+    std::vector<SolidPair> solidPrev, solidCur;
     std::vector<TriggerPair> trigPrev, trigCur;
     std::vector<CollisionEvent> collisionEvents;
     std::vector<TriggerEvent> triggerEvents;
@@ -389,7 +423,7 @@ struct PhysicsWorld::Impl {
 
     void purgePairs(uint64_t id) {
         solidPrev.erase(std::remove_if(solidPrev.begin(), solidPrev.end(),
-                                       [id](const PairKey& k) { return k.lo == id || k.hi == id; }),
+                                       [id](const SolidPair& p) { return p.key.lo == id || p.key.hi == id; }),
                         solidPrev.end());
         trigPrev.erase(std::remove_if(trigPrev.begin(), trigPrev.end(),
                                       [id](const TriggerPair& p) { return p.key.lo == id || p.key.hi == id; }),
@@ -551,12 +585,52 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < solidEntries.size();) {
             size_t end = i;
             while (end < solidEntries.size() && solidEntries[end].key == solidEntries[i].key) ++end;
-            const PairKey key = solidEntries[i].key;
-            solidCur.push_back(key);
-            if (!std::binary_search(solidPrev.begin(), solidPrev.end(), key)) addCollisionEvent(i, end);
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(solidEntries[i].manifold);
+            Side lo = sideOf(m->getBody0()), hi = sideOf(m->getBody1());
+            if (hi.id() < lo.id()) std::swap(lo, hi);
+            solidCur.push_back({solidEntries[i].key, lo, hi});
+            if (!containsKey(solidPrev, solidEntries[i].key)) addCollisionEvent(i, end);
             i = end;
         }
+        // Bullet drops the points of two shapes that merely touch (no penetration) now and then;
+        // a pair still within the touch distance is still in contact, not a new one next step.
+        const size_t fresh = solidCur.size();
+        for (const SolidPair& p : solidPrev)
+            if (!std::binary_search(solidCur.begin(), solidCur.begin() + static_cast<std::ptrdiff_t>(fresh), p,
+                                    byKey) &&
+                stillTouching(p.lo, p.hi))
+                solidCur.push_back(p);
+        std::sort(solidCur.begin(), solidCur.end(), byKey);
         solidPrev.swap(solidCur);
+    }
+
+    static bool byKey(const SolidPair& x, const SolidPair& y) { return x.key < y.key; }
+    static bool containsKey(const std::vector<SolidPair>& v, const PairKey& key) {
+        return std::binary_search(v.begin(), v.end(), SolidPair{key, {}, {}}, byKey);
+    }
+
+    // The world box of each solid collider of a side.
+    template <class F>
+    static void forEachBox(const Side& s, F&& f) {
+        if (s.body) {
+            const Rigidbody& b = *s.body;
+            for (const Collider* c : b.solids_)
+                f(b.comPosition_ + b.comRotation_ * c->shapePosition_, b.comRotation_ * c->shapeRotation_,
+                  c->shapeHalfExtents());
+        } else {
+            f(s.collider->worldShapePosition_, s.collider->worldShapeRotation_, s.collider->shapeHalfExtents());
+        }
+    }
+
+    static bool stillTouching(const Side& a, const Side& b) {
+        const glm::vec3 grow(kTouchDistance * 0.5f);
+        bool touching = false;
+        forEachBox(a, [&](const glm::vec3& pa, const glm::quat& qa, const glm::vec3& ha) {
+            forEachBox(b, [&](const glm::vec3& pb, const glm::quat& qb, const glm::vec3& hb) {
+                if (!touching) touching = boxesOverlap(pa, qa, ha + grow, pb, qb, hb + grow);
+            });
+        });
+        return touching;
     }
 
     void addCollisionEvent(size_t begin, size_t end) {

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -19,8 +20,8 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
 }
 
 float Camera::aspect() const {
-    const glm::ivec2 s = RenderWorld::current().screenSize;
-    return s.y > 0 ? static_cast<float>(s.x) / static_cast<float>(s.y) : 16.0f / 9.0f;
+    const int w = Screen::width(), h = Screen::height();
+    return h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 16.0f / 9.0f;
 }
 
 glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
@@ -32,8 +33,7 @@ glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     const glm::vec3 v = worldToViewportPoint(world);
-    const glm::ivec2 s = RenderWorld::current().screenSize;
-    return {v.x * static_cast<float>(s.x), v.y * static_cast<float>(s.y), v.z};
+    return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
 }
 
 Camera* Camera::main() {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 namespace engine {
 
@@ -90,6 +91,10 @@ std::shared_ptr<Texture> Texture::load(const std::string& path) {
     std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(data);
     return std::make_shared<Texture>(w, h, std::move(rgba));
+}
+
+bool Texture::writePng(const std::string& path) const {
+    return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// An RGBA picture in memory. Textures never touch the GPU themselves: the renderer uploads them
+// An RGBA picture in memory, row 0 at the top. Textures never touch the GPU themselves: the renderer uploads them
 // when first drawn and again after markChanged(), so they can be made and edited headless.
 class Texture {
 public:
@@ -42,6 +42,8 @@ public:
     static std::shared_ptr<Texture> checker(int size, int cells, const glm::vec4& a, const glm::vec4& b);
     // PNG, JPEG, ...; throws std::runtime_error when the file cannot be read.
     static std::shared_ptr<Texture> load(const std::string& path);
+    // Writes the picture as a PNG (row 0 at the top); false when the file cannot be written.
+    bool writePng(const std::string& path) const;
 
 private:
     int width_;

@@ -31,6 +31,12 @@ public:
     ClassValue& add(std::string memberName, MemberType type, Value value);
     ClassValue& addPrimitive(std::string memberName, Primitive value);
 
+    // Whether a value may stand in a member of the declared type: a primitive of that type;
+    // a string or null for String; an array of the right kind (and primitive type) or null for
+    // the array types; a class, an array (a class type may name an array type, "Inner[]") or
+    // null for the class types; anything for Object.
+    static bool fits(const MemberType& type, const Value& value);
+
     // The first member of that name, or nullptr.
     const Member* member(std::string_view memberName) const;
     Member* member(std::string_view memberName);

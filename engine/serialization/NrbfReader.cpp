@@ -172,9 +172,13 @@ private:
         return it->second;
     }
 
-    void spendItems(size_t n) {
-        if (n > limits_.maxItems - items_) in_.fail("too many members and array items");
-        items_ += n;
+    void spendSlots(size_t n) {
+        if (n > limits_.maxSlots - slots_) in_.fail("too many members and array items");
+        slots_ += n;
+    }
+    void spendPrimitiveItems(size_t n) {
+        if (n > limits_.maxPrimitiveItems - primitiveItems_) in_.fail("too many primitive array items");
+        primitiveItems_ += n;
     }
     void spendStringBytes(size_t n) {
         if (n > limits_.maxStringBytes - stringBytes_) in_.fail("too much string data");
@@ -338,7 +342,7 @@ private:
             if (count < 0 || static_cast<size_t>(count) > limits_.maxMembers) in_.fail("bad member count " + std::to_string(count));
             // Every member name takes at least one byte.
             in_.need(static_cast<size_t>(count));
-            spendItems(static_cast<size_t>(count));
+            spendSlots(static_cast<size_t>(count));
             m->memberNames.reserve(static_cast<size_t>(count));
             for (int32_t i = 0; i < count; ++i) m->memberNames.push_back(in_.lengthPrefixed());
             m->typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
@@ -363,7 +367,7 @@ private:
             meta = m;
             if (!metas_.emplace(objectId, meta).second) in_.fail("object id " + std::to_string(objectId) + " defined twice");
         }
-        if (type == RecordType::ClassWithId) spendItems(meta->memberNames.size());
+        if (type == RecordType::ClassWithId) spendSlots(meta->memberNames.size());
 
         auto cls = std::make_shared<ClassValue>(meta->name, meta->libraryName);
         registerObject(objectId, cls);
@@ -389,14 +393,14 @@ private:
         if (type == RecordType::ArraySinglePrimitive) {
             const PrimitiveType t = readPrimitiveType();
             if (n > in_.left() / minWireSize(t)) in_.fail("array of " + std::to_string(n) + " items does not fit the stream");
-            spendItems(n);
+            spendPrimitiveItems(n);
             array = std::make_shared<ArrayValue>(ArrayValue::Kind::Primitive, t);
             registerObject(objectId, array);
             array->items.reserve(n);
             for (size_t i = 0; i < n; ++i) array->items.emplace_back(readPrimitive(t));
             return array;
         }
-        spendItems(n);
+        spendSlots(n);
         const bool strings = type == RecordType::ArraySingleString;
         array = std::make_shared<ArrayValue>(strings ? ArrayValue::Kind::String : ArrayValue::Kind::Object);
         registerObject(objectId, array);
@@ -428,14 +432,14 @@ private:
         if (itemType.binaryType == BinaryType::Primitive) {
             const PrimitiveType t = itemType.primitiveType;
             if (n > in_.left() / minWireSize(t)) in_.fail("array of " + std::to_string(n) + " items does not fit the stream");
-            spendItems(n);
+            spendPrimitiveItems(n);
             array = std::make_shared<ArrayValue>(ArrayValue::Kind::Primitive, t);
             registerObject(objectId, array);
             array->items.reserve(n);
             for (size_t i = 0; i < n; ++i) array->items.emplace_back(readPrimitive(t));
             return array;
         }
-        spendItems(n);
+        spendSlots(n);
         const bool strings = itemType.binaryType == BinaryType::String;
         array = std::make_shared<ArrayValue>(strings ? ArrayValue::Kind::String : ArrayValue::Kind::Object);
         registerObject(objectId, array);
@@ -450,6 +454,13 @@ private:
             if (const auto* s = std::get_if<std::string>(&it->second)) spendStringBytes(s->size());
             else if (f.stringsOnly) in_.fail("string array item refers to object " + std::to_string(f.id) + ", not a string");
             *f.slot = it->second;
+        }
+        for (const auto& [id, node] : objects_) {
+            const auto* c = std::get_if<std::shared_ptr<ClassValue>>(&node);
+            if (!c) continue;
+            for (const ClassValue::Member& m : (*c)->members)
+                if (!ClassValue::fits(m.type, m.value))
+                    in_.fail("member " + m.name + " of " + (*c)->name + " holds a value of another type");
         }
     }
 
@@ -520,7 +531,8 @@ private:
     Cursor in_;
     const NrbfReader::Limits& limits_;
     int32_t rootId_ = 0;
-    size_t items_ = 0;
+    size_t slots_ = 0;
+    size_t primitiveItems_ = 0;
     size_t stringBytes_ = 0;
     std::unordered_map<int32_t, std::string> libraries_;
     std::unordered_map<int32_t, std::shared_ptr<const ClassMeta>> metas_;

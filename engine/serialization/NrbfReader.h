@@ -19,7 +19,10 @@ public:
     struct Limits {
         size_t maxObjects = size_t{1} << 16;     // records that define an object
         size_t maxMembers = size_t{1} << 12;     // members of one class
-        size_t maxItems = size_t{1} << 20;       // members and array items of the whole stream
+        // Members and items of object and string arrays over the whole stream: slots that a
+        // null run fills in bulk, so they are not bounded by the input's size.
+        size_t maxSlots = size_t{1} << 16;
+        size_t maxPrimitiveItems = size_t{1} << 24;  // each takes at least one byte of input
         size_t maxStringBytes = size_t{16} << 20;  // string bytes, counting every reference to one
         size_t maxDepth = 64;                    // nesting of objects, inline or by reference
         size_t maxLibraries = 1024;

@@ -124,37 +124,8 @@ private:
     }
 
     static void checkMember(const ClassValue::Member& m) {
-        const Value& v = m.value;
-        const MemberType& t = m.type;
-        const bool null = std::holds_alternative<Null>(v);
-        auto array = [&](ArrayValue::Kind kind) {
-            if (null) return true;
-            auto* a = std::get_if<std::shared_ptr<ArrayValue>>(&v);
-            return a && *a && (*a)->kind == kind &&
-                   (kind != ArrayValue::Kind::Primitive || (*a)->primitiveType == t.primitiveType);
-        };
-        bool ok = true;
-        switch (t.binaryType) {
-            case BinaryType::Primitive: {
-                auto* p = std::get_if<Primitive>(&v);
-                ok = p && typeOf(*p) == t.primitiveType;
-                break;
-            }
-            case BinaryType::String: ok = null || std::holds_alternative<std::string>(v); break;
-            case BinaryType::Object: ok = true; break;
-            case BinaryType::SystemClass:
-            case BinaryType::Class: {
-                // A class type name may name an array type too ("Inner[]", "System.Decimal[]").
-                auto* c = std::get_if<std::shared_ptr<ClassValue>>(&v);
-                auto* a = std::get_if<std::shared_ptr<ArrayValue>>(&v);
-                ok = null || (c && *c) || (a && *a);
-                break;
-            }
-            case BinaryType::ObjectArray: ok = array(ArrayValue::Kind::Object); break;
-            case BinaryType::StringArray: ok = array(ArrayValue::Kind::String); break;
-            case BinaryType::PrimitiveArray: ok = array(ArrayValue::Kind::Primitive); break;
-        }
-        if (!ok) bad("member '" + m.name + "' holds a value that does not match its declared type");
+        if (!ClassValue::fits(m.type, m.value))
+            bad("member '" + m.name + "' holds a value that does not match its declared type");
     }
 
     void writeClass(const ClassValue& c, int32_t objectId) {

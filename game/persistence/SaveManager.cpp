@@ -23,7 +23,8 @@ engine::nrbf::NrbfReader::Limits saveLimits() {
     engine::nrbf::NrbfReader::Limits l;
     l.maxObjects = 1024;
     l.maxMembers = 1024;
-    l.maxItems = size_t{1} << 18;
+    l.maxSlots = 4096;
+    l.maxPrimitiveItems = size_t{1} << 18;
     l.maxStringBytes = size_t{1} << 20;
     l.maxDepth = 16;
     l.maxLibraries = 64;

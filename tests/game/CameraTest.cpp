@@ -15,11 +15,14 @@
 #include "game/GameLinks.h"
 #include "game/camera/CameraCustomController.h"
 #include "game/camera/ShakeableTransform.h"
+#include "game/camera/UtilsClass.h"
+#include "game/vehicle/PlayerCarPhysics.h"
 
 using engine::GameObject;
 using game::CameraCustom;
 using game::GameLinks;
 using game::ShakeableTransform;
+using game::UtilsClass;
 
 namespace {
 
@@ -346,4 +349,35 @@ TEST(TraumaShake, AtRestItSitsAtItsParentsOrigin) {
     EXPECT_EQ(rig.shake->transform().localPosition(), glm::vec3(0.0f));
     EXPECT_EQ(rig.shake->transform().localRotation(), glm::quat(1, 0, 0, 0));
     EXPECT_EQ(rig.shake->transform().position(), glm::vec3(5, 5, 5));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Player helpers
+
+TEST(PlayerHelpers, FindTheCarFollowItAndScaleItsNominalSpeed) {
+    engine::Engine e;
+    GameObject* car = nullptr;
+    game::PlayerCarPhysics* physics = nullptr;
+    UtilsClass* utils = nullptr;
+    GameObject* follower = nullptr;
+    build(e, [&](engine::Scene& s) {
+        for (const char* n : {"TurnLeft", "TurnRight", "Gas", "Brake"}) s.createObject(n);
+        car = &s.createObject("Car");
+        car->setTag("Player");
+        car->transform().setPosition({2, 0.5f, 40});
+        physics = &car->addComponent<game::PlayerCarPhysics>();
+        physics->accelSpeed = 12.0f;
+        utils = &s.createObject("Utils").addComponent<UtilsClass>();
+        follower = &s.createObject("Follower");
+    });
+    EXPECT_EQ(UtilsClass::Instance, utils);
+    EXPECT_FLOAT_EQ(utils->speedMultiplierUI, 5.0f);
+    EXPECT_EQ(utils->GetPlayerSpeed(), 0.0f);  // nothing found before it starts
+    e.frame(kStep);
+    EXPECT_EQ(utils->player, car);
+    EXPECT_EQ(utils->playerCarPhysics, physics);
+    EXPECT_EQ(utils->playerStatusUI, nullptr);  // no display in this scene
+    EXPECT_FLOAT_EQ(utils->GetPlayerSpeed(), 60.0f);
+    EXPECT_EQ(utils->FollowPlayer(follower->transform(), {0, 3, -5}), glm::vec3(2, 3.5f, 35));
+    EXPECT_EQ(follower->transform().position(), glm::vec3(2, 3.5f, 35));
 }

@@ -295,9 +295,9 @@ TEST(CarPhysics, DriveAxlesShareTheAcceleration) {
             car->driveAxle = c.axle;
             buildTouchControls(s);
         });
-        e.runStarts();
+        e.frame(kStep);  // the body joins the world in its first step
         car->moveInput = 1.0f;
-        car->HandleMovement();
+        car->HandleMovement();  // airborne: the car's own step does nothing, so this is the only push
         e.frame(kStep);
         if (c.wheels.empty()) {
             EXPECT_TRUE(car->moves.empty());
@@ -338,7 +338,9 @@ TEST(CarPhysics, WhoDrivesDecidesWhatTheSharedStepsDo) {
         car->CarPhysicsMaster::HandleTurning();
         EXPECT_EQ(car->moves.size(), c.driven ? 1u : 0u);
         ASSERT_EQ(car->turnTargets.size(), c.steered ? 1u : 0u);
-        if (c.steered) EXPECT_EQ(car->turnTargets[0], c.straight ? car->wheelsRotateStraight : car->wheelsRotateRight);
+        if (c.steered) {
+            EXPECT_EQ(car->turnTargets[0], c.straight ? car->wheelsRotateStraight : car->wheelsRotateRight);
+        }
     }
 }
 
@@ -429,16 +431,27 @@ TEST(PlayerControl, FrontWheelsCloseHalfTheGapEachStep) {
         SCOPED_TRACE(c.name);
         PlayerRig rig({0, 5, 0}, false, false, c.body);
         rig.car->turnInput = c.turnInput;
-        const float start = yawDegrees(rig.car->frontWheelsTransform[0]->transform());
+        const glm::quat target = c.turnInput > 0 ? rig.car->wheelsRotateRight : rig.car->wheelsRotateLeft;
+        auto gap = [&](GameObject* w) {  // angle in degrees from the wheel's world rotation to the target
+            const glm::quat rel = glm::inverse(target) * w->transform().rotation();
+            return glm::degrees(2.0f * std::atan2(glm::length(glm::vec3(rel.x, rel.y, rel.z)), std::abs(rel.w)));
+        };
+        const float startGap = gap(rig.car->frontWheelsTransform[0]);
+        const float startYaw = yawDegrees(rig.car->frontWheelsTransform[0]->transform());
         for (int n = 1; n <= 8; ++n) {
             rig.car->HandleTurning();
-            const float expected = c.target + (start - c.target) * std::pow(0.5f, float(n));
-            for (GameObject* w : rig.car->frontWheelsTransform) EXPECT_NEAR(yawDegrees(w->transform()), expected, 0.05f);
+            for (GameObject* w : rig.car->frontWheelsTransform) {
+                EXPECT_NEAR(gap(w), startGap * std::pow(0.5f, float(n)), 0.02f);
+                if (c.body == glm::quat(1, 0, 0, 0)) {
+                    EXPECT_NEAR(yawDegrees(w->transform()), c.target + (startYaw - c.target) * std::pow(0.5f, float(n)), 1e-3f);
+                }
+            }
         }
         for (int n = 0; n < 30; ++n) rig.car->HandleTurning();
-        const glm::quat target = c.turnInput > 0 ? rig.car->wheelsRotateRight : rig.car->wheelsRotateLeft;
-        for (GameObject* w : rig.car->frontWheelsTransform)
+        for (GameObject* w : rig.car->frontWheelsTransform) {
             EXPECT_NEAR(std::abs(glm::dot(w->transform().rotation(), target)), 1.0f, 1e-6f);  // level, at the target
+            EXPECT_NEAR(yawDegrees(w->transform()), c.target, 1e-3f);
+        }
         // Released: back toward straight by halves.
         rig.car->turnInput = 0.0f;
         rig.car->HandleTurning();
@@ -661,9 +674,10 @@ TEST(CarReset, EasingHalvesTheGapEachFrameAndEndsOnPosition) {
     const std::vector<Case> cases = {
         {"already at the target", {0, 0.5f, 30}, 0.5f, 1.0f, 1},
         {"lerpSpeed 1 jumps at once", {3, 2, 30}, 1.0f, 1.0f, 1},
-        // 1 m off: 0.5^n < 1e-5 first at n = 17 steps, the first at the press.
-        {"one metre off", {1, 0.5f, 30}, 0.5f, 1.0f, 16},
-        {"paused game still resets", {1, 0.5f, 30}, 0.5f, 0.0f, 16},
+        // 1 m off: 0.5^n < 1e-5 first at n = 17 steps; the first runs at the press and frame k
+        // checks the result of k steps.
+        {"one metre off", {1, 0.5f, 30}, 0.5f, 1.0f, 17},
+        {"paused game still resets", {1, 0.5f, 30}, 0.5f, 0.0f, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -671,7 +685,9 @@ TEST(CarReset, EasingHalvesTheGapEachFrameAndEndsOnPosition) {
         rig.engine.setTimeScale(c.timeScale);
         rig.reset->OnResetClicked();
         EXPECT_TRUE(rig.physicsOff());
-        if (c.lerpSpeed == 1.0f) EXPECT_EQ(rig.car->transform().position(), glm::vec3(0, 0.5f, 30));
+        if (c.lerpSpeed == 1.0f) {
+            EXPECT_EQ(rig.car->transform().position(), glm::vec3(0, 0.5f, 30));
+        }
         EXPECT_EQ(rig.framesUntilRestored(), c.expectedFrames);
         EXPECT_EQ(rig.engine.routineCount(), 0u);
     }

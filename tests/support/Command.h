@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string out;  // stdout
+    std::string err;  // stderr
+};
+
+// Runs a program with arguments (no shell) and collects its exit code and output.
+CommandResult runCommand(const std::vector<std::string>& argv);
+
+// The Mono helper around the real BinaryFormatter, when the build found Mono.
+bool haveSaveInterop();
+CommandResult runSaveInterop(const std::vector<std::string>& args);
+
+}  // namespace testsupport
