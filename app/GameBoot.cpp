@@ -30,7 +30,7 @@ void GameBoot::startRun(engine::Engine& engine, const RunOptions& run, const std
         if (!run.daytime.empty()) save->currentDayTimeIndex = run.daytime == "night" ? 1 : 0;
         if (run.car) save->currentCarIndex = *run.car;
     }
-    engine.scenes().loadNow(scene);
+    if (scene != engine.scenes().sceneName(0)) engine.scenes().loadNow(scene);
     if (run.autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());
 }
 

@@ -51,8 +51,8 @@ public:
         float distancePlayerSpawnPoint = 360.0f;
     };
     struct Camera {
-        glm::vec3 offset2{0.0f, 3.4f, -9.0f};
-        float pitch = 11.0f;
+        glm::vec3 offset2{0.0f, 2.8f, -6.0f};
+        float pitch = 10.0f;
         float fieldOfView = 60.0f;
         float nearClip = 0.3f;
         float farClip = 700.0f;

@@ -74,11 +74,9 @@ std::shared_ptr<engine::Material> Visuals::litMaterial() {
 }
 
 std::shared_ptr<engine::Material> Visuals::glowMaterial() {
-    static const auto m = [] {
-        auto mat = engine::Material::make(glm::vec4(1.0f));
-        mat->unlit = true;
-        return mat;
-    }();
+    // Lit like everything else, plus its own glow; the fog still covers it, so a lamp far
+    // down the road never shines through the haze.
+    static const auto m = engine::Material::emissive(glm::vec4(1.0f), glm::vec3(0.9f, 0.75f, 0.45f));
     return m;
 }
 
