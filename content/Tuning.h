@@ -51,7 +51,7 @@ public:
         float distancePlayerSpawnPoint = 360.0f;
     };
     struct Camera {
-        glm::vec3 offset2{0.0f, 2.8f, -6.0f};
+        glm::vec3 offset2{0.0f, 3.0f, -7.5f};
         float pitch = 10.0f;
         float fieldOfView = 60.0f;
         float nearClip = 0.3f;
