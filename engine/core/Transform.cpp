@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,6 +33,21 @@ bool Transform::changedSince(uint64_t epoch) const {
     for (const Transform* t = this; t; t = t->parent())
         if (t->stamp_ > epoch) return true;
     return false;
+}
+
+void Transform::addWatch() {
+    for (Transform* t = this; t; t = t->parent()) ++t->watchers_;
+}
+
+void Transform::removeWatch() {
+    for (Transform* t = this; t; t = t->parent())
+        if (t->watchers_ > 0) --t->watchers_;
+}
+
+void Transform::moveWatchers(Transform* oldParent, Transform* newParent) {
+    if (watchers_ == 0) return;
+    for (Transform* t = oldParent; t; t = t->parent()) t->watchers_ -= std::min(t->watchers_, watchers_);
+    for (Transform* t = newParent; t; t = t->parent()) t->watchers_ += watchers_;
 }
 
 glm::vec3 Transform::position() const {
