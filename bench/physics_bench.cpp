@@ -203,7 +203,7 @@ struct BulletScene {
     btBoxShape roadShape{btVector3(10.0f, 0.5f, kRoadLength * 0.5f)};
     btBoxShape playerShape{btVector3(1.0f, 0.5f, 2.0f)};
     btBoxShape trafficShape{btVector3(1.1f, 0.7f, 2.3f)};
-    std::vector<std::unique_ptr<btCollisionObject>> roads;
+    std::vector<std::unique_ptr<btRigidBody>> roads;
     std::vector<std::unique_ptr<btCompoundShape>> chassisShapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     btDefaultVehicleRaycaster raycaster{&world};
@@ -212,12 +212,11 @@ struct BulletScene {
     BulletScene() {
         world.setGravity(btVector3(0, -9.81f, 0));
         for (int i = 0; i < kRoadBoxes; ++i) {
-            auto road = std::make_unique<btCollisionObject>();
-            road->setCollisionShape(&roadShape);
+            // Static rigid bodies: the vehicle's ray caster only stands on rigid bodies.
+            auto road = std::make_unique<btRigidBody>(0.0f, nullptr, &roadShape);
             road->setWorldTransform(
                 btTransform(btQuaternion::getIdentity(), btVector3(0.0f, -0.5f, static_cast<float>(i) * kRoadLength)));
-            world.addCollisionObject(road.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            world.addRigidBody(road.get());
             roads.push_back(std::move(road));
         }
         btRaycastVehicle::btVehicleTuning tuning;
@@ -258,7 +257,7 @@ struct BulletScene {
     ~BulletScene() {
         for (auto& v : vehicles) world.removeAction(v.get());
         for (auto& b : bodies) world.removeRigidBody(b.get());
-        for (auto& r : roads) world.removeCollisionObject(r.get());
+        for (auto& r : roads) world.removeRigidBody(r.get());
     }
 
     void step() {

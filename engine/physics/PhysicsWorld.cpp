@@ -225,6 +225,10 @@ struct PhysicsWorld::Impl {
             return tmin <= tmax ? tmin : -1.0f;
         }
 
+        void visit(const btDbvtNode* n) {
+            leaf(static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(n->data)->m_clientObject));
+        }
+
         struct Pending {
             const btDbvtNode* node;
             float t;
@@ -245,29 +249,34 @@ struct PhysicsWorld::Impl {
                 const btDbvtNode* n = st[top].node;
                 if (st[top].t > best) continue;  // a nearer hit was found meanwhile
                 if (n->isleaf()) {
-                    leaf(static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(n->data)->m_clientObject));
+                    visit(n);
                     continue;
                 }
                 if (top + 2 > stack.size()) {  // deeper than any tree so far
                     stack.resize(stack.size() * 2);
                     st = stack.data();
                 }
-                // Nearer child on top, so a hit found there prunes the farther one.
-                const float t0 = enter(n->childs[0]->volume);
-                const float t1 = enter(n->childs[1]->volume);
-                if (t0 >= 0.0f && t1 >= 0.0f) {
-                    if (t0 <= t1) {
-                        st[top++] = {n->childs[1], t1};
-                        st[top++] = {n->childs[0], t0};
-                    } else {
-                        st[top++] = {n->childs[0], t0};
-                        st[top++] = {n->childs[1], t1};
-                    }
-                } else if (t0 >= 0.0f) {
-                    st[top++] = {n->childs[0], t0};
-                } else if (t1 >= 0.0f) {
-                    st[top++] = {n->childs[1], t1};
+                // Nearer child first, so a hit found there prunes the farther one; leaves are
+                // tested at once instead of going through the stack.
+                const btDbvtNode* c0 = n->childs[0];
+                const btDbvtNode* c1 = n->childs[1];
+                float t0 = enter(c0->volume);
+                float t1 = enter(c1->volume);
+                if (t1 >= 0.0f && (t0 < 0.0f || t1 < t0)) {
+                    std::swap(c0, c1);
+                    std::swap(t0, t1);
                 }
+                if (t0 < 0.0f) continue;  // neither child
+                if (t1 >= 0.0f) {
+                    if (c1->isleaf() && c0->isleaf()) {
+                        visit(c0);
+                        if (t1 <= best) visit(c1);
+                        continue;
+                    }
+                    st[top++] = {c1, t1};
+                }
+                if (c0->isleaf()) visit(c0);
+                else st[top++] = {c0, t0};
             }
         }
     };
@@ -639,6 +648,15 @@ struct PhysicsWorld::Impl {
     }
 
     void writeBack() {
+        // Bullet's box of a body already spans its start and its predicted pose; only a body the
+        // solver pushed (a solid contact) can end up outside it and needs a fresh box for rays.
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0 || isTrigger(m->getBody0()) || isTrigger(m->getBody1())) continue;
+            for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+                if (o->getUserIndex() == bullet::kBodyTag) static_cast<Rigidbody*>(o->getUserPointer())->pushed_ = true;
+        }
         for (Rigidbody* b : bodies) {
             if (!b->inBullet_ || b->kinematic_) continue;
             const btTransform& t = b->body_->getWorldTransform();
@@ -654,7 +672,10 @@ struct PhysicsWorld::Impl {
                 b->syncedPosition_ = pos;
                 b->syncedRotation_ = b->comRotation_;
             }
-            world.updateSingleAabb(b->body_.get());
+            if (b->pushed_) {
+                world.updateSingleAabb(b->body_.get());
+                b->pushed_ = false;
+            }
             placeSolids(*b);
             for (Collider* c : b->triggers_) placeTrigger(*c, *b);
         }
@@ -954,7 +975,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     m.sync();
     Impl::RayQuery q;
     q.origin = origin;
-    q.dir = direction / len;
+    q.dir = direction * (1.0f / len);
     for (int k = 0; k < 3; ++k) {
         q.invDir[k] = q.dir[k] == 0.0f ? kHugeInverse : 1.0f / q.dir[k];
         q.sign[k] = q.invDir[k] < 0.0f ? 1 : 0;
@@ -966,8 +987,8 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                     (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
     const uint64_t layers = GameObject::layerChangeCount();
     for (const Impl::CachedRay& c : m.rayCache) {
-        if (c.version != m.queryVersion || c.layers != layers || c.mask != layerMask || c.hitTriggers != q.hitTriggers ||
-            c.origin != origin || c.dir != q.dir)
+        if (c.origin != origin || c.dir != q.dir || c.version != m.queryVersion || c.layers != layers ||
+            c.mask != layerMask || c.hitTriggers != q.hitTriggers)
             continue;
         // A hit within the new reach stays the nearest; a miss only answers a reach no longer.
         if (c.found && c.hit.distance <= q.maxDistance) {
