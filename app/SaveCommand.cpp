@@ -17,6 +17,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/PosixFileSystem.h"
 #include "game/persistence/SaveManager.h"
 
 namespace app {
@@ -130,12 +132,30 @@ public:
     ~QuietLog() { engine::Debug::setStderrLevel(engine::Debug::Level::Info); }
 };
 
+// `show` only looks: a damaged file stays where it is instead of being moved aside.
+class ReadOnlyFileSystem : public engine::PosixFileSystem {
+public:
+    ReadOnlyFileSystem() { engine::FileSystem::setCurrent(this); }
+    ~ReadOnlyFileSystem() override { engine::FileSystem::setCurrent(nullptr); }
+    Handle create(const std::string&, std::string& error) override { return refuse(error), kNoHandle; }
+    bool rename(const std::string&, const std::string&, std::string& error) override { return refuse(error); }
+    bool remove(const std::string&) override { return false; }
+
+private:
+    static bool refuse(std::string& error) {
+        error = "'save show' changes no file";
+        return false;
+    }
+};
+
 }  // namespace
 
 int runSave(const SaveOptions& o) {
     // Every assignment is checked before the file is touched.
     const std::vector<Assignment> changes = o.action == "set" ? parseAssignments(o.assignments) : std::vector<Assignment>{};
     QuietLog quiet;
+    std::optional<ReadOnlyFileSystem> readOnly;
+    if (o.action == "show") readOnly.emplace();
     engine::Application::setHeadless(true);
     engine::Engine engine;
     GameBoot::prepare(engine, o.common);

@@ -2,6 +2,7 @@
 
 #include "engine/core/ExecutionOrder.h"
 #include "game/camera/CameraCustomController.h"
+#include "game/persistence/SaveManager.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/scoring/GameModeManager.h"
 #include "game/vehicle/PlayerCarPhysics.h"
@@ -11,11 +12,14 @@ namespace game {
 
 // Lower runs first; classes not listed run at 0, in creation order.
 //
-// Bands: -300 the time-attack clock (the run configuration switches it when created), -200 the
+// Bands: -400 the save data (loaded before anything reads it), -300 the time-attack clock (the run configuration switches it when created), -200 the
 // run configuration (everything else reads its flags), -100 what reads those flags when it is
 // created, 0 the cars and everything else, 100 the camera.
 void GameExecutionOrder::install() {
     using engine::ExecutionOrder;
+
+    // The save data is loaded when its manager is created; everything else reads it.
+    ExecutionOrder::set<SaveManager>(-400);
 
     // The stored choices become scene flags before anything else looks at them.
     ExecutionOrder::set<GameModeManager>(-200);

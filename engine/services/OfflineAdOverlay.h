@@ -6,9 +6,10 @@
 
 namespace engine {
 
-// The screen of the offline placeholder ad, on the "UI" layer over everything: a video area
-// ("AdVideo") and a "Close" button. OfflineAdsService makes it when an ad starts, advances it
-// each frame and removes it when the ad ends.
+// The screen of the offline placeholder ad, a canvas on the "UI" layer over everything: the
+// "video" ("AdVideo", a full-screen picture that slowly changes colour, a caption and a
+// progress bar) and a "Close" button whose click ends the ad. OfflineAdsService makes it when
+// an ad starts, advances it each frame and removes it when the ad ends.
 class OfflineAdOverlay : public Component {
 public:
     std::string adUnitId;

@@ -1,6 +1,7 @@
 #include "engine/services/OfflineAdsService.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +12,11 @@
 #include "engine/services/AdsLoadListener.h"
 #include "engine/services/AdsShowListener.h"
 #include "engine/services/OfflineAdOverlay.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -83,19 +89,73 @@ void OfflineAdsService::show(const std::string& adUnitId, AdsShowListener* liste
 void OfflineAdsService::startShow() {
     if (!showing_ || showing_->started) return;
     // The ad belongs to the app, not to a scene: it stays up across a scene load.
-    Scene& scene = SceneManager::persistentScene();
-    GameObject& root = scene.createObject("OfflineAd");
-    root.setLayer(LayerMask::UI);
-    OfflineAdOverlay& overlay = root.addComponent<OfflineAdOverlay>();
+    OfflineAdOverlay& overlay = buildOverlay();
     overlay.adUnitId = showing_->adUnitId;
     overlay.lengthSeconds = adSeconds;
-    scene.createObject("AdVideo", &root).setLayer(LayerMask::UI);
-    scene.createObject("Close", &root).setLayer(LayerMask::UI);
     showing_->overlay = &overlay;
     showing_->overlayLife = overlay.lifeToken();
     showing_->startedAt = now();
     showing_->started = true;
     if (showing_->listener && !showing_->listenerLife.expired()) showing_->listener->onShowStart(showing_->adUnitId);
+}
+
+OfflineAdOverlay& OfflineAdsService::buildOverlay() {
+    Scene& scene = SceneManager::persistentScene();
+    Engine& engine = Engine::current();
+    engine.beginConstruction();
+    GameObject& root = scene.createObject("OfflineAd");
+    OfflineAdOverlay& overlay = root.addComponent<OfflineAdOverlay>();
+    root.addComponent<Canvas>().setSortingOrder(30000);  // above every game canvas
+
+    GameObject& video = scene.createObject("AdVideo", &root);
+    video.addComponent<RectTransform>().stretch();
+    video.addComponent<Image>().setColor({0.05f, 0.05f, 0.1f, 1.0f});
+
+    GameObject& caption = scene.createObject("AdCaption", &video);
+    caption.addComponent<RectTransform>().place({0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 120.0f});
+    Text& text = caption.addComponent<Text>();
+    text.setText("Your game continues after this short ad");
+    text.setFontSize(40);
+    text.setAlignment(TextAnchor::MiddleCenter);
+    text.setColor({1.0f, 1.0f, 1.0f, 1.0f});
+    text.setRaycastTarget(false);
+
+    GameObject& progress = scene.createObject("AdProgress", &video);
+    progress.addComponent<RectTransform>().place({0.5f, 0.0f}, {0.0f, 60.0f}, {900.0f, 16.0f});
+    Image& bar = progress.addComponent<Image>();
+    bar.setColor({1.0f, 0.8f, 0.2f, 1.0f});
+    bar.setFilled(true);
+    bar.setFillAmount(0.0f);
+    bar.setRaycastTarget(false);
+
+    GameObject& close = scene.createObject("Close", &root);
+    close.addComponent<RectTransform>().place({1.0f, 1.0f}, {-20.0f, -20.0f}, {64.0f, 64.0f});
+    close.addComponent<Image>().setColor({0.2f, 0.2f, 0.2f, 0.9f});
+    close.addComponent<Button>().onClick.addPersistentListener([this] { closeAd(); });
+    GameObject& cross = scene.createObject("Text", &close);
+    cross.addComponent<RectTransform>().stretch();
+    Text& x = cross.addComponent<Text>();
+    x.setText("X");
+    x.setFontSize(36);
+    x.setAlignment(TextAnchor::MiddleCenter);
+    x.setColor({1.0f, 1.0f, 1.0f, 1.0f});
+    x.setRaycastTarget(false);
+
+    root.setLayerRecursively(LayerMask::UI);
+    engine.endConstruction();
+    return overlay;
+}
+
+void OfflineAdsService::animate(OfflineAdOverlay& overlay) {
+    GameObject& root = overlay.gameObject();
+    const auto t = static_cast<float>(overlay.elapsedSeconds);
+    if (GameObject* video = root.findChild("AdVideo")) {
+        if (auto* picture = video->getComponent<Image>())
+            picture->setColor({0.1f + 0.08f * std::sin(t * 1.3f), 0.1f + 0.08f * std::sin(t * 0.9f + 2.0f),
+                               0.25f + 0.1f * std::sin(t * 0.7f + 4.0f), 1.0f});
+        if (GameObject* progress = video->findChild("AdProgress"))
+            if (auto* bar = progress->getComponent<Image>()) bar->setFillAmount(static_cast<float>(overlay.progress()));
+    }
 }
 
 void OfflineAdsService::finishShow(AdsShowCompletionState state) {
@@ -143,6 +203,7 @@ void OfflineAdsService::beginFrame() {
     if (showing_->overlayLife.expired()) return finishShow(AdsShowCompletionState::Unknown);
     OfflineAdOverlay& overlay = *showing_->overlay;
     overlay.elapsedSeconds = t - showing_->startedAt;
+    animate(overlay);
     if (overlay.elapsedSeconds >= overlay.lengthSeconds) return finishShow(AdsShowCompletionState::Completed);
     if (showing_->closeRequested) finishShow(AdsShowCompletionState::Skipped);
 }

@@ -30,7 +30,7 @@ public:
     void load(const std::string& adUnitId, AdsLoadListener* listener) override;
     void show(const std::string& adUnitId, AdsShowListener* listener) override;
 
-    // What the overlay's buttons do.
+    // What the overlay's buttons do (its "Close" button calls closeAd).
     void closeAd();
     void clickAd();
 
@@ -62,6 +62,8 @@ private:
     double now() const;
     void post(double delay, std::function<void()> fn);
     void startShow();
+    OfflineAdOverlay& buildOverlay();
+    static void animate(OfflineAdOverlay& overlay);
     void finishShow(AdsShowCompletionState state);
     void failShow(const std::string& adUnitId, AdsShowListener* listener, AdsShowError error, std::string message);
 

@@ -10,7 +10,7 @@
 #include "engine/serialization/ClassValue.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
-#include "support/Command.h"
+#include "support/Process.h"
 #include "support/TempDataDir.h"
 
 using namespace engine::nrbf;

@@ -140,6 +140,7 @@ struct Hostile {
     const char* name;
     std::function<NrbfBytes()> make;
 };
+void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
 
 class NrbfHostileInput : public ::testing::TestWithParam<Hostile> {};
 

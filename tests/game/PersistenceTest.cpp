@@ -24,9 +24,10 @@
 #include "engine/serialization/ClassValue.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
+#include "game/GameExecutionOrder.h"
 #include "game/persistence/PlayerData_Storage.h"
 #include "game/persistence/SaveManager.h"
-#include "support/Command.h"
+#include "support/Process.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempDataDir.h"
 
@@ -267,6 +268,28 @@ TEST_F(Persistence, SurvivesSceneLoadsAndIsNotReloadedOnReturn) {
     EXPECT_FALSE(log.contains("Loading"));
 }
 
+// With the game's execution order, the manager loads before any other component of its scene
+// is created, wherever the scene puts it.
+TEST_F(Persistence, LoadsBeforeTheOtherComponentsOfItsSceneAreCreated) {
+    struct Reader : engine::Script {
+        int seen = -1;
+        void onCreate() override { seen = SaveManager::Instance ? SaveManager::Instance->money : -2; }
+    };
+    PlayerData_Storage d;
+    d.money = 5;
+    writeRecord(savePath(), d);
+    game::GameExecutionOrder::install();
+    engine::Engine e;
+    Reader* reader = nullptr;
+    e.scenes().registerScene(0, "MainMenuScene", [&](engine::Scene& s) {
+        reader = &s.createObject("MoneyDisplay").addComponent<Reader>();
+        s.createObject("SaveManager").addComponent<SaveManager>();
+    });
+    e.scenes().loadNow(0);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->seen, 5);
+}
+
 TEST_F(Persistence, TheFileHoldsOnePlayerDataStorageWithThe13MembersInOrder) {
     {
         engine::Engine e;
@@ -352,6 +375,7 @@ struct Damage {
     const char* name;
     std::function<std::vector<uint8_t>()> bytes;
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 class DamagedSaveFile : public Persistence, public ::testing::WithParamInterface<Damage> {};
 
@@ -454,6 +478,7 @@ struct WriteFault {
     FaultyFileSystem::Fault fault;
     size_t bytes;
 };
+void PrintTo(const WriteFault& w, std::ostream* os) { *os << w.name; }
 
 class FailedSave : public Persistence, public ::testing::WithParamInterface<WriteFault> {};
 
@@ -709,10 +734,10 @@ TEST_F(Persistence, ATruncatedBinaryFormatterFileAndOneOfAnotherClassKeepTheDefa
 // ---- overtake save show / set ---------------------------------------------------------------
 
 namespace {
-testsupport::CommandResult overtake(const std::vector<std::string>& args) {
+testsupport::ProcessResult overtake(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {OVERTAKE_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
-    return testsupport::runCommand(argv);
+    return testsupport::runProcess(argv);
 }
 }  // namespace
 
@@ -743,6 +768,16 @@ TEST_F(Persistence, SaveShowPrintsTheFieldsAsLoadLeavesThem) {
     EXPECT_EQ(k["colorAdjustment"], 2);
     EXPECT_EQ(k["carsUnlocked"], nlohmann::json::parse("[false,true,false,false,false,false,false,false,false,false,false]"));
     EXPECT_EQ(k["mapUnlocked"], nlohmann::json::parse("[true,false,false]"));
+}
+
+TEST_F(Persistence, SaveShowLeavesADamagedFileWhereItIs) {
+    TempDataDir::write(savePath(), {0, 1, 2});
+    const auto r = overtake({"save", "show", "--data-dir", dir.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["money"], 0);
+    EXPECT_NE(r.err.find("warning: The save file cannot be read"), std::string::npos) << r.err;
+    EXPECT_EQ(TempDataDir::read(savePath()), (std::vector<uint8_t>{0, 1, 2}));
+    EXPECT_FALSE(std::filesystem::exists(savePath() + ".damaged"));
 }
 
 TEST_F(Persistence, SaveSetChangesTheNamedFieldsAndSaves) {

@@ -1,4 +1,4 @@
-#include "support/Command.h"
+#include "support/Process.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +13,7 @@
 namespace testsupport {
 
 
-CommandResult runCommand(const std::vector<std::string>& argv) {
+ProcessResult runProcess(const std::vector<std::string>& argv) {
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = ::fork();
@@ -29,7 +29,7 @@ CommandResult runCommand(const std::vector<std::string>& argv) {
     }
     ::close(out[1]);
     ::close(err[1]);
-    CommandResult r;
+    ProcessResult r;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     int open = 2;
     while (open > 0) {
@@ -65,11 +65,11 @@ bool haveSaveInterop() {
 #endif
 }
 
-CommandResult runSaveInterop(const std::vector<std::string>& args) {
+ProcessResult runSaveInterop(const std::vector<std::string>& args) {
 #if defined(OVERTAKE_MONO) && defined(OVERTAKE_SAVE_INTEROP)
     std::vector<std::string> argv = {OVERTAKE_MONO, OVERTAKE_SAVE_INTEROP};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runCommand(argv);
+    return runProcess(argv);
 #else
     (void)args;
     return {};
