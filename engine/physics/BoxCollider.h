@@ -24,6 +24,7 @@ protected:
     glm::vec3 localShapeOffset() const override { return center_; }
     float volume() const override;
     glm::vec3 shapeHalfExtents() const override;
+    bool isBox() const override { return true; }
     glm::vec3 unitInertia() const override;
 
 private:

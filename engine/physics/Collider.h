@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "engine/core/Component.h"
 
@@ -56,6 +57,7 @@ protected:
     virtual float volume() const = 0;
     // Half size of the shape's box (its bounding box for other shapes), in its own frame.
     virtual glm::vec3 shapeHalfExtents() const = 0;
+    virtual bool isBox() const { return false; }  // a box of shapeHalfExtents(): rays take a fast path
     // Diagonal inertia of the shape about its own centre, per unit mass.
     virtual glm::vec3 unitInertia() const = 0;
     // Subclasses call this when their geometry changes.
@@ -79,8 +81,13 @@ private:
     glm::quat relRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 shapePosition_{0.0f};  // shape centre relative to the owner's centre-of-mass frame
     glm::quat shapeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 worldShapePosition_{0.0f};  // shape centre in the world, for an own Bullet object
+    glm::vec3 worldShapePosition_{0.0f};  // shape centre in the world (mirrors Bullet's pose)
     glm::quat worldShapeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::mat3 worldToShape_{1.0f};  // inverse of worldShapeRotation_, for ray casts
+    bool watched_ = false;          // its pose is checked for script moves at each sync
+    bool boxShape_ = false;         // cached isBox()
+    glm::vec3 halfExtents_{0.5f};   // cached shapeHalfExtents()
+    uint32_t layerBit_ = 1;         // 1 << its object's layer, refreshed when layers change
     glm::vec3 syncedPosition_{0.0f};  // object world pose as last seen, when static
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include <immintrin.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletBridge.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr float kTouchDistance = 0.01f;
 // Rays of unlimited length stop here; Bullet's broadphase needs an end point.
 constexpr float kLongestRay = 1e6f;
+// Stands in for 1 / 0 in the slab tests (as Bullet does), so no 0 * infinity arises.
+constexpr float kHugeInverse = 1e30f;
 
 // The world of the most recently asked engine, so every ray does not search the system list.
 Engine* g_cachedEngine = nullptr;
@@ -126,48 +130,174 @@ struct PhysicsWorld::Impl {
         bool enter;
     };
 
-    struct RayCallback : btBroadphaseRayCallback {
-        glm::vec3 origin{0.0f}, dir{0.0f};
+    // A ray walked through the broadphase's own trees, nearest boxes first pruned by the best
+    // hit so far, each candidate box tested exactly (slab test).
+    struct RayQuery {
+        glm::vec3 origin{0.0f}, dir{0.0f}, invDir{0.0f};
+        int sign[3] = {0, 0, 0};  // 1 where the ray runs toward smaller values
         float maxDistance = 0.0f;
         uint32_t mask = 0;
         bool hitTriggers = true;
         float best = std::numeric_limits<float>::infinity();
         uint64_t bestId = 0;
-        RaycastHit* hit = nullptr;
+        RaycastHit hit;
 
-        void consider(Collider* c, Rigidbody* body, const glm::vec3& shapePos, const glm::quat& shapeRot) {
-            const glm::quat inv = glm::conjugate(shapeRot);
+        // Slab test against a box centred at the origin (BoxCollider::raycastShape, inlined for
+        // the hot path).
+        static float slab(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float maxDistance,
+                          glm::vec3& normal) {
+            float tmin = -std::numeric_limits<float>::infinity();
+            float tmax = std::numeric_limits<float>::infinity();
+            int axis = -1;
+            for (int k = 0; k < 3; ++k) {
+                if (std::abs(d[k]) < 1e-12f) {
+                    if (o[k] < -h[k] || o[k] > h[k]) return -1.0f;
+                    continue;
+                }
+                const float inv = 1.0f / d[k];
+                float t1 = (-h[k] - o[k]) * inv;
+                float t2 = (h[k] - o[k]) * inv;
+                if (t1 > t2) std::swap(t1, t2);
+                if (t1 > tmin) {
+                    tmin = t1;
+                    axis = k;
+                }
+                if (t2 < tmax) tmax = t2;
+                if (tmin > tmax) return -1.0f;
+            }
+            if (axis < 0 || tmin < 0.0f || tmin > maxDistance) return -1.0f;
+            normal = glm::vec3(0.0f);
+            normal[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+            return tmin;
+        }
+
+        void consider(Collider* c, Rigidbody* body) {
+            if (!(mask & c->layerBit_)) return;
+            const glm::vec3 o = c->worldToShape_ * (origin - c->worldShapePosition_);
+            const glm::vec3& h = c->halfExtents_;
+            // The common case first: the ray starts inside (a wheel ray in its own car).
+            if (c->boxShape_ && std::abs(o.x) <= h.x && std::abs(o.y) <= h.y && std::abs(o.z) <= h.z) return;
+            const glm::vec3 d = c->worldToShape_ * dir;
             glm::vec3 n;
-            const float t = c->raycastShape(inv * (origin - shapePos), inv * dir, maxDistance, n);
+            const float t = c->boxShape_ ? slab(o, d, h, maxDistance, n) : c->raycastShape(o, d, maxDistance, n);
             if (t < 0.0f) return;
             if (t > best || (t == best && c->id() > bestId)) return;
             best = t;
             bestId = c->id();
-            hit->point = origin + dir * t;
-            hit->normal = shapeRot * n;
-            hit->distance = t;
-            hit->collider = c;
-            hit->rigidbody = body;
+            hit.point = origin + dir * t;
+            hit.normal = glm::transpose(c->worldToShape_) * n;
+            hit.distance = t;
+            hit.collider = c;
+            hit.rigidbody = body;
         }
 
-        bool process(const btBroadphaseProxy* proxy) override {
-            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        void leaf(const btCollisionObject* obj) {
             if (obj->getUserIndex() == bullet::kBodyTag) {
                 auto* body = static_cast<Rigidbody*>(obj->getUserPointer());
-                for (Collider* c : body->solids_) {
-                    if (!(mask & (1u << c->gameObject().layer()))) continue;
-                    consider(c, body, body->comPosition_ + body->comRotation_ * c->shapePosition_,
-                             body->comRotation_ * c->shapeRotation_);
-                }
+                for (Collider* c : body->solids_) consider(c, body);
             } else {
                 auto* c = static_cast<Collider*>(obj->getUserPointer());
-                if (c->isTrigger_ && !hitTriggers) return true;
-                if (!(mask & (1u << c->gameObject().layer()))) return true;
-                consider(c, c->owner_, c->worldShapePosition_, c->worldShapeRotation_);
+                if (c->isTrigger_ && !hitTriggers) return;
+                consider(c, c->owner_);
             }
-            return true;
+        }
+
+        // Entry distance of the ray into a node's box, or a negative value when it misses it
+        // within the current reach. Four lanes at once; the fourth is masked out.
+        __m128 o4 = _mm_setzero_ps(), inv4 = _mm_setzero_ps();
+        void prepare() {
+            o4 = _mm_setr_ps(origin.x, origin.y, origin.z, 0.0f);
+            inv4 = _mm_setr_ps(invDir.x, invDir.y, invDir.z, 0.0f);
+        }
+        float enter(const btDbvtVolume& v) const {
+            const __m128 keep = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+            const __m128 inf3 = _mm_setr_ps(0.0f, 0.0f, 0.0f, std::numeric_limits<float>::infinity());
+            const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&v.Mins().x()), o4), inv4);
+            const __m128 t2 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&v.Maxs().x()), o4), inv4);
+            __m128 lo = _mm_and_ps(_mm_min_ps(t1, t2), keep);                  // lane 3: 0
+            __m128 hi = _mm_or_ps(_mm_and_ps(_mm_max_ps(t1, t2), keep), inf3);  // lane 3: inf
+            lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+            lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+            hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+            hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+            const float tmin = _mm_cvtss_f32(lo);
+            const float tmax = std::min(_mm_cvtss_f32(hi), std::min(maxDistance, best));
+            return tmin <= tmax ? tmin : -1.0f;
+        }
+
+        void visit(const btDbvtNode* n) {
+            leaf(static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(n->data)->m_clientObject));
+        }
+
+        struct Pending {
+            const btDbvtNode* node;
+            float t;
+        };
+
+        void walk(const btDbvtNode* root, std::vector<Pending>& stack) {
+            if (!root) return;
+            const float t = enter(root->volume);
+            if (t < 0.0f) return;
+            if (stack.size() < 64) stack.resize(64);
+            Pending* st = stack.data();
+            size_t top = 0;
+            st[top++] = {root, t};
+            while (top > 0) {
+                --top;
+                // Fields read one by one: a copy of the whole entry would be one load spanning two
+                // fresh stores, which the CPU cannot forward.
+                const btDbvtNode* n = st[top].node;
+                if (st[top].t > best) continue;  // a nearer hit was found meanwhile
+                if (n->isleaf()) {
+                    visit(n);
+                    continue;
+                }
+                if (top + 2 > stack.size()) {  // deeper than any tree so far
+                    stack.resize(stack.size() * 2);
+                    st = stack.data();
+                }
+                // Nearer child first, so a hit found there prunes the farther one; leaves are
+                // tested at once instead of going through the stack.
+                const btDbvtNode* c0 = n->childs[0];
+                const btDbvtNode* c1 = n->childs[1];
+                float t0 = enter(c0->volume);
+                float t1 = enter(c1->volume);
+                if (t1 >= 0.0f && (t0 < 0.0f || t1 < t0)) {
+                    std::swap(c0, c1);
+                    std::swap(t0, t1);
+                }
+                if (t0 < 0.0f) continue;  // neither child
+                if (t1 >= 0.0f) {
+                    if (c1->isleaf() && c0->isleaf()) {
+                        visit(c0);
+                        if (t1 <= best) visit(c1);
+                        continue;
+                    }
+                    st[top++] = {c1, t1};
+                }
+                if (c0->isleaf()) visit(c0);
+                else st[top++] = {c0, t0};
+            }
         }
     };
+
+    // The last few ray results. A car casts its grip ray from the same wheel point and in the
+    // same direction as its spring ray a moment before; while nothing a ray can see has changed
+    // (queryVersion, layers), the answer is the same and the walk is skipped.
+    struct CachedRay {
+        glm::vec3 origin{0.0f}, dir{0.0f};
+        uint32_t mask = 0;
+        bool hitTriggers = false;
+        float reach = -1.0f;
+        uint64_t version = 0, layers = 0;
+        bool found = false;
+        RaycastHit hit;
+    };
+    static constexpr size_t kCachedRays = 8;
+    CachedRay rayCache[kCachedRays];
+    size_t rayCacheNext = 0;
+    uint64_t queryVersion = 1;
+    uint64_t seenLayerChanges = 0;
 
     explicit Impl(PhysicsWorld& owner) : self(owner) {
         world.setGravity(toBt(owner.gravity_));
@@ -182,6 +312,10 @@ struct PhysicsWorld::Impl {
         triggerEvents.reserve(64);
         collisionEvents.reserve(16);
         scratch.reserve(32);
+        watched.reserve(128);
+        rayStack.reserve(128);
+        // Static objects sleep (see place) and only move when we move them.
+        world.setForceUpdateAllAabbs(false);
     }
 
     PhysicsWorld& self;
@@ -204,6 +338,9 @@ struct PhysicsWorld::Impl {
     std::vector<CollisionEvent> collisionEvents;
     std::vector<TriggerEvent> triggerEvents;
     std::vector<Collider*> scratch;
+    std::vector<Collider*> watched;  // static colliders and colliders on a body's child objects
+    std::vector<RayQuery::Pending> rayStack;
+    int balancedStaticLeaves = -1;  // leaf count of the static tree when last rebalanced
 
     // ----- poses
 
@@ -219,9 +356,21 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    void setWorldShape(Collider& c, const glm::vec3& pos, const glm::quat& rot) {
+        ++queryVersion;
+        c.worldShapePosition_ = pos;
+        c.worldShapeRotation_ = rot;
+        c.worldToShape_ = glm::mat3_cast(glm::conjugate(rot));
+    }
+
+    // The world boxes of a body's solid colliders, after it moved.
+    void placeSolids(Rigidbody& b) {
+        for (Collider* c : b.solids_)
+            setWorldShape(*c, b.comPosition_ + b.comRotation_ * c->shapePosition_, b.comRotation_ * c->shapeRotation_);
+    }
+
     void placeTrigger(Collider& c, const Rigidbody& body) {
-        c.worldShapePosition_ = body.comPosition_ + body.comRotation_ * c.shapePosition_;
-        c.worldShapeRotation_ = body.comRotation_ * c.shapeRotation_;
+        setWorldShape(c, body.comPosition_ + body.comRotation_ * c.shapePosition_, body.comRotation_ * c.shapeRotation_);
         c.object_->setWorldTransform(toBt(c.worldShapePosition_, c.worldShapeRotation_));
         c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
         if (c.objectInWorld_) world.updateSingleAabb(c.object_.get());
@@ -230,8 +379,7 @@ struct PhysicsWorld::Impl {
     void placeStatic(Collider& c, const glm::vec3& pos, const glm::quat& rot) {
         c.syncedPosition_ = pos;
         c.syncedRotation_ = rot;
-        c.worldShapePosition_ = pos + rot * c.localShapeOffset();
-        c.worldShapeRotation_ = rot;
+        setWorldShape(c, pos + rot * c.localShapeOffset(), rot);
         c.object_->setWorldTransform(toBt(c.worldShapePosition_, c.worldShapeRotation_));
         c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
         if (c.objectInWorld_) world.updateSingleAabb(c.object_.get());
@@ -248,6 +396,7 @@ struct PhysicsWorld::Impl {
         b.body_->setWorldTransform(t);
         b.body_->setInterpolationWorldTransform(t);
         if (b.inBullet_) world.updateSingleAabb(b.body_.get());
+        placeSolids(b);
         for (Collider* c : b.triggers_) placeTrigger(*c, b);
     }
 
@@ -281,6 +430,7 @@ struct PhysicsWorld::Impl {
     // Takes a collider out of Bullet (its owner's compound or its own object).
     void unplace(Collider& c) {
         if (!c.placed_) return;
+        ++queryVersion;
         removeObject(c);
         if (Rigidbody* b = c.owner_) {
             auto& list = c.placedTrigger_ ? b->triggers_ : b->solids_;
@@ -289,19 +439,33 @@ struct PhysicsWorld::Impl {
             b->shapeDirty_ = true;
             topologyDirty = true;
         }
+        if (c.watched_) {
+            watched.erase(std::remove(watched.begin(), watched.end(), &c), watched.end());
+            c.watched_ = false;
+            c.transform().removeWatch();
+        }
         c.owner_ = nullptr;
         c.placed_ = false;
     }
 
     void place(Collider& c, Rigidbody* owner) {
+        ++queryVersion;
         if (c.shapeDirty_ || !c.shape_) {
             c.shape_ = c.makeShape();
             c.shapeDirty_ = false;
+            c.boxShape_ = c.isBox();
+            c.halfExtents_ = c.shapeHalfExtents();
         }
         c.owner_ = owner;
         c.placed_ = true;
         c.placedTrigger_ = c.isTrigger_;
+        c.layerBit_ = 1u << c.gameObject().layer();
         c.needsResolve_ = false;
+        if (!owner || &c.gameObject() != &owner->gameObject()) {
+            watched.push_back(&c);
+            c.watched_ = true;
+            c.transform().addWatch();
+        }
         if (owner) {
             (c.isTrigger_ ? owner->triggers_ : owner->solids_).push_back(&c);
             owner->shapeDirty_ = true;
@@ -321,6 +485,8 @@ struct PhysicsWorld::Impl {
         const int group = c.isTrigger_ ? bullet::kStaticTrigger : bullet::kStaticSolid;
         placeStatic(c, c.transform().position(), c.transform().rotation());
         world.addCollisionObject(c.object_.get(), group, bullet::maskOf(group));
+        // Asleep, Bullet leaves its box alone each step; we refresh it when the object moves.
+        c.object_->forceActivationState(ISLAND_SLEEPING);
         c.objectInWorld_ = true;
     }
 
@@ -434,8 +600,13 @@ struct PhysicsWorld::Impl {
 
     void sync() {
         resolve();
+        if (GameObject::layerChangeCount() != seenLayerChanges) {
+            seenLayerChanges = GameObject::layerChangeCount();
+            for (Collider* c : colliders) c->layerBit_ = 1u << c->gameObject().layer();
+        }
+        // Nothing we follow has moved (wheel points turning do not count).
+        if (Transform::watchedChangeEpoch() <= lastEpoch) return;
         const uint64_t epoch = Transform::changeEpoch();
-        if (epoch == lastEpoch) return;
         bool rebuildNeeded = false;
         for (Rigidbody* b : bodies) {
             const Transform& t = b->transform();
@@ -444,34 +615,31 @@ struct PhysicsWorld::Impl {
                 const glm::quat q = t.rotation();
                 if (!posesEqual(p, q, b->syncedPosition_, b->syncedRotation_)) teleport(*b, p, q);
             }
-            for (Collider* c : b->solids_) {
-                if (&c->gameObject() == &b->gameObject() || !c->transform().changedSince(lastEpoch)) continue;
-                glm::vec3 p;
-                glm::quat q;
-                relativePose(*c, *b, p, q);
-                if (!posesEqual(p, q, c->relPosition_, c->relRotation_)) {
-                    b->shapeDirty_ = true;
-                    rebuildNeeded = true;
-                }
-            }
-            for (Collider* c : b->triggers_) {
-                if (&c->gameObject() == &b->gameObject() || !c->transform().changedSince(lastEpoch)) continue;
-                glm::vec3 p;
-                glm::quat q;
-                relativePose(*c, *b, p, q);
-                if (posesEqual(p, q, c->relPosition_, c->relRotation_)) continue;
-                c->relPosition_ = p;
-                c->relRotation_ = q;
-                c->shapePosition_ = p + q * c->localShapeOffset() - b->centerOfMass_;
-                c->shapeRotation_ = q;
-                placeTrigger(*c, *b);
-            }
         }
-        for (Collider* c : colliders) {
-            if (c->owner_ || !c->placed_ || !c->transform().changedSince(lastEpoch)) continue;
-            const glm::vec3 p = c->transform().position();
-            const glm::quat q = c->transform().rotation();
-            if (!posesEqual(p, q, c->syncedPosition_, c->syncedRotation_)) placeStatic(*c, p, q);
+        // Static colliders moved by scripts, and colliders moved relative to their body.
+        for (Collider* c : watched) {
+            if (!c->transform().changedSince(lastEpoch)) continue;
+            Rigidbody* b = c->owner_;
+            if (!b) {
+                const glm::vec3 p = c->transform().position();
+                const glm::quat q = c->transform().rotation();
+                if (!posesEqual(p, q, c->syncedPosition_, c->syncedRotation_)) placeStatic(*c, p, q);
+                continue;
+            }
+            glm::vec3 p;
+            glm::quat q;
+            relativePose(*c, *b, p, q);
+            if (posesEqual(p, q, c->relPosition_, c->relRotation_)) continue;
+            if (!c->placedTrigger_) {
+                b->shapeDirty_ = true;  // the compound changes: rebuild below
+                rebuildNeeded = true;
+                continue;
+            }
+            c->relPosition_ = p;
+            c->relRotation_ = q;
+            c->shapePosition_ = p + q * c->localShapeOffset() - b->centerOfMass_;
+            c->shapeRotation_ = q;
+            placeTrigger(*c, *b);
         }
         if (rebuildNeeded)
             for (Rigidbody* b : bodies)
@@ -480,6 +648,15 @@ struct PhysicsWorld::Impl {
     }
 
     void writeBack() {
+        // Bullet's box of a body already spans its start and its predicted pose; only a body the
+        // solver pushed (a solid contact) can end up outside it and needs a fresh box for rays.
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0 || isTrigger(m->getBody0()) || isTrigger(m->getBody1())) continue;
+            for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+                if (o->getUserIndex() == bullet::kBodyTag) static_cast<Rigidbody*>(o->getUserPointer())->pushed_ = true;
+        }
         for (Rigidbody* b : bodies) {
             if (!b->inBullet_ || b->kinematic_) continue;
             const btTransform& t = b->body_->getWorldTransform();
@@ -495,7 +672,11 @@ struct PhysicsWorld::Impl {
                 b->syncedPosition_ = pos;
                 b->syncedRotation_ = b->comRotation_;
             }
-            world.updateSingleAabb(b->body_.get());
+            if (b->pushed_) {
+                world.updateSingleAabb(b->body_.get());
+                b->pushed_ = false;
+            }
+            placeSolids(*b);
             for (Collider* c : b->triggers_) placeTrigger(*c, *b);
         }
         lastEpoch = Transform::changeEpoch();  // our own writes are not moves to follow
@@ -613,10 +794,8 @@ struct PhysicsWorld::Impl {
     template <class F>
     static void forEachBox(const Side& s, F&& f) {
         if (s.body) {
-            const Rigidbody& b = *s.body;
-            for (const Collider* c : b.solids_)
-                f(b.comPosition_ + b.comRotation_ * c->shapePosition_, b.comRotation_ * c->shapeRotation_,
-                  c->shapeHalfExtents());
+            for (const Collider* c : s.body->solids_)
+                f(c->worldShapePosition_, c->worldShapeRotation_, c->shapeHalfExtents());
         } else {
             f(s.collider->worldShapePosition_, s.collider->worldShapeRotation_, s.collider->shapeHalfExtents());
         }
@@ -771,6 +950,13 @@ void PhysicsWorld::physicsStep(float dt) {
     }
     m.world.stepSimulation(dt, 0, dt);
     ++steps_;
+    // Bullet grows its tree of resting objects one insertion at a time, which leaves it deep
+    // (the road pieces come in order); every ray walks it, so rebuild it balanced when it changed.
+    btDbvt& fixed = m.broadphase.m_sets[1];
+    if (fixed.m_leaves != m.balancedStaticLeaves) {
+        fixed.optimizeTopDown();
+        m.balancedStaticLeaves = fixed.m_leaves;
+    }
     m.writeBack();
     m.collectContacts();
     m.dispatch();
@@ -787,26 +973,46 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance >= 0.0f) || std::isnan(origin.x + origin.y + origin.z)) return false;
     m.sync();
-    Impl::RayCallback cb;
-    cb.origin = origin;
-    cb.dir = direction / len;
-    cb.maxDistance = maxDistance;
-    cb.mask = layerMask;
-    cb.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                     (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
-    RaycastHit found;
-    cb.hit = &found;
-    const float reach = std::min(maxDistance, kLongestRay);
-    const btVector3 from = toBt(origin);
-    const btVector3 to = toBt(origin + cb.dir * reach);
+    Impl::RayQuery q;
+    q.origin = origin;
+    q.dir = direction * (1.0f / len);
     for (int k = 0; k < 3; ++k) {
-        cb.m_rayDirectionInverse[k] = cb.dir[k] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0f / cb.dir[k]);
-        cb.m_signs[k] = cb.m_rayDirectionInverse[k] < 0.0f;
+        q.invDir[k] = q.dir[k] == 0.0f ? kHugeInverse : 1.0f / q.dir[k];
+        q.sign[k] = q.invDir[k] < 0.0f ? 1 : 0;
     }
-    cb.m_lambda_max = reach;
-    m.broadphase.rayTest(from, to, cb);
-    if (!found.collider) return false;
-    hit = found;
+    q.maxDistance = std::min(maxDistance, kLongestRay);
+    q.prepare();
+    q.mask = layerMask;
+    q.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                    (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+    const uint64_t layers = GameObject::layerChangeCount();
+    for (const Impl::CachedRay& c : m.rayCache) {
+        if (c.origin != origin || c.dir != q.dir || c.version != m.queryVersion || c.layers != layers ||
+            c.mask != layerMask || c.hitTriggers != q.hitTriggers)
+            continue;
+        // A hit within the new reach stays the nearest; a miss only answers a reach no longer.
+        if (c.found && c.hit.distance <= q.maxDistance) {
+            hit = c.hit;
+            return true;
+        }
+        if (!c.found && q.maxDistance <= c.reach) return false;
+    }
+    // Static geometry first: its hit (the road) prunes most of the moving set.
+    q.walk(m.broadphase.m_sets[1].m_root, m.rayStack);
+    q.walk(m.broadphase.m_sets[0].m_root, m.rayStack);
+    Impl::CachedRay& slot = m.rayCache[m.rayCacheNext];
+    m.rayCacheNext = (m.rayCacheNext + 1) % Impl::kCachedRays;
+    slot.origin = origin;
+    slot.dir = q.dir;
+    slot.mask = layerMask;
+    slot.hitTriggers = q.hitTriggers;
+    slot.reach = q.maxDistance;
+    slot.version = m.queryVersion;
+    slot.layers = layers;
+    slot.found = q.hit.collider != nullptr;
+    slot.hit = q.hit;
+    if (!slot.found) return false;
+    hit = q.hit;
     return true;
 }
 
@@ -818,6 +1024,7 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     body.body_->clearForces();
     body.applyFlags();
     m.bodies.push_back(&body);
+    body.transform().addWatch();
     m.topologyDirty = true;
     m.markSubtree(body);
 }
@@ -839,6 +1046,7 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     m.removeFromBullet(body);
     body.body_->setCollisionShape(&m.placeholder);
     body.world_ = nullptr;
+    body.transform().removeWatch();
     body.shapeDirty_ = true;
     m.bodies.erase(std::remove(m.bodies.begin(), m.bodies.end(), &body), m.bodies.end());
     m.purgePairs(body.id());

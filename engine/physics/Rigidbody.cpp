@@ -27,7 +27,8 @@ Rigidbody::Rigidbody() {
     info.m_angularDamping = 0.0f;
     body_ = std::make_unique<btRigidBody>(info);
     body_->setActivationState(DISABLE_DEACTIVATION);
-    body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Gravity per body (ours); no gyroscopic term, as in the usual game engines.
+    body_->setFlags(BT_DISABLE_WORLD_GRAVITY);
     body_->setUserPointer(this);
     body_->setUserIndex(bullet::kBodyTag);
     applyFlags();

@@ -122,6 +122,7 @@ private:
     glm::vec3 preStepVelocity_{0.0f};
     bool shapeDirty_ = true;
     bool inBullet_ = false;
+    bool pushed_ = false;  // in a solid contact this step
 };
 
 }  // namespace engine

@@ -5,11 +5,16 @@
 #include "engine/core/Script.h"
 #include "engine/render/Bloom.h"
 #include "engine/render/Lightmaps.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/render/Vignette.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -194,6 +199,82 @@ TEST_F(RenderFixture, GuiOverlayAtHalfOpacityHalvesTheBrightness) {
     EXPECT_LT(luma(mean(*frame(), 0, 0, kWidth, kHeight)), 0.005f);
     overlay.alpha = 0.0f;
     EXPECT_NEAR(luma(mean(*frame(), 0, 0, kWidth, kHeight)), luma(a), 0.005f);
+}
+
+// A canvas widget at a place on the 1280x720 reference frame (bottom-left origin, y up).
+engine::GameObject& widget(engine::Scene& scene, engine::GameObject& canvas, const std::string& name, glm::vec2 position,
+                           glm::vec2 size) {
+    auto& obj = scene.createObject(name, &canvas);
+    obj.addComponent<engine::RectTransform>().place({0, 0}, {0, 0}, position, size);
+    return obj;
+}
+
+TEST_F(RenderFixture, ImagesShowOnlyTheirFilledShareAndButtonsTheirLook) {
+    camera({0, 0, -5}, {0, 0, 0});
+    auto& canvas = scene().createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    // A health bar a quarter full across the top, and three buttons along the bottom.
+    auto& bar = widget(scene(), canvas, "HealthBar", {0, 560}, {1280, 160}).addComponent<engine::Image>();
+    bar.setColor({1, 0, 0, 1});
+    bar.setFilled(true);
+    bar.setFillAmount(0.25f);
+    engine::Button* buttons[3];
+    for (int i = 0; i < 3; ++i) {
+        auto& obj = widget(scene(), canvas, "Button" + std::to_string(i), {80.0f + 400.0f * static_cast<float>(i), 80}, {320, 240});
+        obj.addComponent<engine::Image>();
+        buttons[i] = &obj.addComponent<engine::Button>();
+    }
+    buttons[2]->setInteractable(false);
+    frame();
+    const glm::vec2 pressAt = engine::RectTransform::screenRectOf(buttons[1]->gameObject()).center();
+    engine.ensureSystem<engine::InputSystem>().pointerDown(0, pressAt);
+    const auto p = frame();
+    keep(*p, "widgets");
+
+    EXPECT_GT(mean(*p, 0, 5, 75, 35).r, 0.99f);     // the filled quarter
+    EXPECT_LT(luma(mean(*p, 85, 5, 320, 35)), 0.01f);  // the rest of the bar is not drawn
+    auto look = [&](int i) {
+        const engine::Rect r = engine::RectTransform::screenRectOf(buttons[i]->gameObject());
+        return luma(mean(*p, static_cast<int>(r.x) + 5, static_cast<int>(r.y) + 5, static_cast<int>(r.x + r.width) - 5,
+                         static_cast<int>(r.y + r.height) - 5));
+    };
+    EXPECT_EQ(buttons[1]->look(), engine::Button::Look::Pressed);
+    EXPECT_EQ(buttons[2]->look(), engine::Button::Look::Disabled);
+    EXPECT_GT(look(0), 0.99f);                 // normal
+    EXPECT_NEAR(look(1), 0.78f, 0.02f);        // pressed: darker
+    EXPECT_NEAR(look(2), 0.78f * 0.5f, 0.02f);  // unusable: darker and half see-through
+}
+
+TEST_F(RenderFixture, ParticlesAndTrailsAreDrawn) {
+    camera({0, 0, -10}, {0, 0, 0});
+    engine.beginConstruction();
+    auto& smoke = scene().createObject("DamageSmoke").addComponent<engine::ParticleSystem>();
+    smoke.transform().setPosition({-3, 0, 0});
+    smoke.shape = engine::ParticleSystem::Shape::Sphere;
+    smoke.shapeRadius = 0.8f;
+    smoke.startSpeed = {0.0f, 0.0f};
+    smoke.startSize = {0.6f, 0.6f};
+    smoke.startColor = {1.0f, 0.5f, 0.1f, 1.0f};
+    smoke.rateOverTime = 0;
+    smoke.bursts = {{0.0f, 50, 1, 0.01f}};
+    auto& trail = scene().createObject("TailLightTrail").addComponent<engine::TrailRenderer>();
+    trail.startWidth = trail.endWidth = 0.4f;
+    trail.startColor = trail.endColor = {0.2f, 0.4f, 1.0f, 1.0f};
+    trail.time = 2.0f;
+    engine.endConstruction();
+
+    for (int i = 0; i <= 20; ++i) {
+        trail.transform().setPosition({1.0f + 0.15f * static_cast<float>(i), -2.0f + 0.2f * static_cast<float>(i), 0});
+        engine.frame(1.0 / 60.0);
+    }
+    const auto p = renderer->capture();
+    keep(*p, "particles_trail");
+    EXPECT_EQ(renderer->stats().particles, 50u);
+    EXPECT_GT(renderer->stats().trailSegments, 15u);
+    const int half = kWidth / 2;
+    EXPECT_GT(countDominant(*p, 0, 0, half), 80);  // orange smoke on the left
+    EXPECT_GT(countDominant(*p, 2, half, kWidth), 100);  // the blue ribbon on the right
+    EXPECT_EQ(countDominant(*p, 2, 0, half), 0);
 }
 
 // What a copied template with baked light does: appends its own maps to the scene's list and
