@@ -10,7 +10,8 @@ struct CommandResult {
     std::string err;      // standard error
 };
 
-// Runs the built `overtake` with the given arguments, separated by blanks (no shell).
+// Runs the built `overtake` with the given arguments: words separated by blanks, single quotes
+// group a word (no shell is involved).
 CommandResult runOvertake(const std::string& args);
 
 }  // namespace testsupport
