@@ -1,9 +1,93 @@
-#include <stdexcept>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
 
+#include <SDL.h>
+
+#include "app/GameBoot.h"
 #include "app/Options.h"
+#include "app/UsageError.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputScriptError.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
 
 namespace app {
 
-int runPlay(const PlayOptions&) { throw std::runtime_error("'play' is not available in this build yet"); }
+// The game in a window: events to the input system, one engine frame per displayed frame,
+// paced by the display's vertical sync, or by sleeping when there is none.
+int runPlay(const PlayOptions& o) {
+    engine::Application::setHeadless(false);
+    engine::Engine engine;
+    GameBoot::prepare(engine, o.common);
+    const std::string scene = o.run.scene.empty() ? engine.scenes().sceneName(0) : o.run.scene;
+    if (!engine.scenes().hasScene(scene)) throw UsageError("no scene named '" + scene + "'");
+    // Every game plays out differently; sim and shot are the repeatable runs.
+    engine::Random::initState(std::random_device{}());
+
+    engine::RenderSystem::Options ro;
+    ro.window.title = "Overtake";
+    ro.window.fullscreen = o.fullscreen;
+    ro.window.vsync = true;
+    engine::RenderSystem renderer(engine, ro);
+    engine::Window& window = renderer.window();
+    if (window.isRealWindow()) {
+        engine::Debug::log("play: window on SDL's '" + window.videoDriver() + "' driver, " + window.glRenderer() +
+                           (window.vsync() ? ", vsync" : ", no vsync"));
+    } else {
+        engine::Debug::logWarning("play: no display; SDL chose its '" + window.videoDriver() +
+                                  "' driver, so nothing is shown (use xvfb-run or set DISPLAY)");
+    }
+
+    auto& input = engine.ensureSystem<engine::InputSystem>();
+    window.setEventHook([&input](const SDL_Event& ev) { input.handleSdlEvent(ev); });
+
+    std::unique_ptr<engine::InputScriptPlayer> script;
+    try {
+        if (!o.run.script.empty())
+            script = std::make_unique<engine::InputScriptPlayer>(engine, engine::InputScript::load(o.run.script));
+    } catch (const engine::InputScriptError& e) {
+        throw UsageError(e.what());
+    }
+
+    GameBoot::startRun(engine, o.run, scene);
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window.refreshRate()));
+    bool vsync = window.vsync();
+    const auto began = Clock::now();
+    auto last = began;
+    double dt = 1.0 / window.refreshRate();
+    while (!engine.quitRequested()) {
+        const auto start = Clock::now();
+        window.pumpEvents();
+        if (window.closeRequested()) break;
+        try {
+            engine.frame(dt);
+        } catch (const engine::InputScriptError& e) {
+            throw UsageError(e.what());
+        }
+        auto now = Clock::now();
+        // A swap that did not wait means the vsync it claimed is not there: pace by sleeping.
+        if (vsync && now - start < period * 7 / 10) vsync = false;
+        if (!vsync && now - start < period) {
+            std::this_thread::sleep_until(start + period);
+            now = Clock::now();
+        }
+        // Long stalls (a dragged window, a debugger) must not turn into one huge step.
+        dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
+        last = now;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    engine::Debug::log("play: " + std::to_string(engine.frameCount()) + " frames in " + std::to_string(seconds) + " s");
+    return 0;
+}
 
 }  // namespace app

@@ -1,9 +1,90 @@
+#include <cmath>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "app/GameBoot.h"
 #include "app/Options.h"
+#include "app/UsageError.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputScriptError.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 
 namespace app {
 
-int runShot(const ShotOptions&) { throw std::runtime_error("'shot' is not available in this build yet"); }
+namespace {
+void writePicture(engine::RenderSystem& renderer, const std::string& file) {
+    const auto picture = renderer.capture();
+    if (!picture || !picture->writePng(file)) throw std::runtime_error("cannot write picture " + file);
+    engine::Debug::log("wrote " + file + " (" + std::to_string(picture->width()) + "x" +
+                       std::to_string(picture->height()) + ")");
+}
+}  // namespace
+
+// Runs the scene like sim does, drawing off-screen (SDL's off-screen driver, no X server), and
+// keeps the picture of the last frame. Frames are only drawn when a picture is due, so a shot
+// late in a run costs little more than the simulation.
+int runShot(const ShotOptions& o) {
+    engine::Application::setHeadless(false);
+    engine::Engine engine;
+    GameBoot::prepare(engine, o.common);
+    const std::string scene = o.run.scene.empty() ? GameBoot::defaultScene() : o.run.scene;
+    if (!engine.scenes().hasScene(scene)) throw UsageError("no scene named '" + scene + "'");
+    engine::Random::initState(o.run.seed);
+
+    engine::RenderSystem::Options ro;
+    ro.window.offscreen = true;
+    ro.window.title = "Overtake shot";
+    ro.width = o.width;
+    ro.height = o.height;
+    engine::RenderSystem renderer(engine, ro);
+    engine::Debug::log("shot: drawing with " + renderer.window().glRenderer() + " through SDL's '" +
+                       renderer.window().videoDriver() + "' driver");
+
+    std::unique_ptr<engine::InputScriptPlayer> script;
+    std::vector<std::string> due;
+    try {
+        if (!o.run.script.empty())
+            script = std::make_unique<engine::InputScriptPlayer>(engine, engine::InputScript::load(o.run.script));
+    } catch (const engine::InputScriptError& e) {
+        throw UsageError(e.what());
+    }
+    if (script)
+        script->setShotHandler([&](const std::string& file) {
+            // Fired at the start of a frame: draw that frame and keep it once it is done.
+            renderer.setDrawing(true);
+            due.push_back(file);
+        });
+
+    GameBoot::startRun(engine, o.run, scene);
+    constexpr double kFrame = 1.0 / 60.0;
+    const long long frames = std::max(1LL, static_cast<long long>(std::llround(o.at / kFrame)));
+    bool lastDrawn = false;
+    try {
+        for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
+            renderer.setDrawing(i == frames - 1);
+            engine.frame(kFrame);
+            lastDrawn = renderer.drawing();
+            for (const auto& file : due) writePicture(renderer, file);
+            due.clear();
+        }
+    } catch (const engine::InputScriptError& e) {
+        throw UsageError(e.what());
+    }
+    if (!lastDrawn) {
+        // The script quit before the moment asked for: picture the frame it stopped on.
+        renderer.setDrawing(true);
+        engine.frame(0.0);
+    }
+    writePicture(renderer, o.out);
+    return 0;
+}
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "app/GameBoot.h"
 #include "app/Options.h"
@@ -12,6 +13,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputScriptError.h"
+#include "engine/input/InputScriptPlayer.h"
 
 namespace app {
 
@@ -22,12 +25,23 @@ int runSim(const SimOptions& o) {
     const std::string scene = o.run.scene.empty() ? GameBoot::defaultScene() : o.run.scene;
     if (!engine.scenes().hasScene(scene)) throw UsageError("no scene named '" + scene + "'");
     engine::Random::initState(o.run.seed);
+    std::unique_ptr<engine::InputScriptPlayer> script;
+    try {
+        if (!o.run.script.empty())
+            script = std::make_unique<engine::InputScriptPlayer>(engine, engine::InputScript::load(o.run.script));
+    } catch (const engine::InputScriptError& e) {
+        throw UsageError(e.what());
+    }
 
     const auto wallStart = std::chrono::steady_clock::now();
-    engine.scenes().loadNow(scene);
+    GameBoot::startRun(engine, o.run, scene);
     constexpr double kFrame = 1.0 / 60.0;
     const auto frames = static_cast<long long>(std::llround(o.seconds / kFrame));
-    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(kFrame);
+    try {
+        for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(kFrame);
+    } catch (const engine::InputScriptError& e) {
+        throw UsageError(e.what());  // a scripted widget that is not there
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     if (!o.report.empty()) {

@@ -109,7 +109,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Engine& e = Engine::current();
     e.registerComponent(c);
     components_.push_back(std::move(component));
-    if (live_ && activeInHierarchy_ && !destroyPending_) e.activityChanged(*this, true);
+    e.wakeComponent(c);
 }
 
 namespace {

@@ -1,0 +1,57 @@
+#include "engine/input/InputScriptPlayer.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputScriptError.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script) : engine_(&engine), script_(std::move(script)) {
+    feeder_ = engine.ensureSystem<InputSystem>().addFeeder([this] { fireDue(engine_->unscaledTime()); });
+}
+
+InputScriptPlayer::~InputScriptPlayer() {
+    if (!Engine::exists()) return;
+    if (auto* input = engine_->system<InputSystem>()) input->removeFeeder(feeder_);
+}
+
+void InputScriptPlayer::fireDue(double seconds) {
+    // The slack keeps an event at 1.0 s from missing the 60th frame of 1/60 s to rounding.
+    const auto& events = script_.events();
+    while (next_ < events.size() && events[next_].seconds <= seconds + 1e-9) fire(events[next_++]);
+}
+
+void InputScriptPlayer::fire(const InputScript::Event& e) {
+    auto fail = [&](const std::string& what) {
+        throw InputScriptError(script_.source() + ":" + std::to_string(e.line) + ": " + what, e.line);
+    };
+    InputSystem& input = engine_->ensureSystem<InputSystem>();
+    switch (e.action) {
+        case InputScript::Action::Axis: input.setAxisOverride(e.name, e.value); break;
+        case InputScript::Action::AxisOff: input.clearAxisOverride(e.name); break;
+        case InputScript::Action::PointerEnter:
+            if (!EventSystem::current().pointerEnter(e.name)) fail("no active widget named '" + e.name + "'");
+            break;
+        case InputScript::Action::PointerExit:
+            if (!EventSystem::current().pointerExit(e.name)) fail("no active widget named '" + e.name + "'");
+            break;
+        case InputScript::Action::Click:
+            if (!EventSystem::current().click(e.name)) fail("no active button named '" + e.name + "'");
+            break;
+        case InputScript::Action::Key: input.tapKey(e.name); break;
+        case InputScript::Action::KeyDown: input.pressKey(e.name); break;
+        case InputScript::Action::KeyUp: input.releaseKey(e.name); break;
+        case InputScript::Action::PointerDown: input.pointerDown(e.pointer, e.position); break;
+        case InputScript::Action::PointerMove: input.pointerMove(e.pointer, e.position); break;
+        case InputScript::Action::PointerUp: input.pointerUp(e.pointer, e.position); break;
+        case InputScript::Action::Shot:
+            if (shot_) shot_(e.name);
+            else Debug::logWarning("input script: 'shot " + e.name + "' skipped, nothing takes pictures in this run");
+            break;
+        case InputScript::Action::Quit: engine_->requestQuit(); break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+glm::mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    const glm::vec3 eye = t.position();
+    return glm::lookAtLH(eye, eye + t.forward(), t.up());
+}
+
+glm::mat4 Camera::projectionMatrix(float aspect) const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+}
+
+float Camera::aspect() const {
+    const int w = Screen::width(), h = Screen::height();
+    return h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 16.0f / 9.0f;
+}
+
+glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec4 clip = projectionMatrix(aspect()) * viewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec3 view = glm::vec3(viewMatrix() * glm::vec4(world, 1.0f));
+    const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+    return {0.5f + 0.5f * clip.x / w, 0.5f + 0.5f * clip.y / w, view.z};
+}
+
+glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec3 v = worldToViewportPoint(world);
+    return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
+}
+
+Camera* Camera::main() {
+    if (!Engine::exists()) return nullptr;
+    auto* world = Engine::current().system<RenderWorld>();
+    if (!world) return nullptr;
+    Camera* best = nullptr;
+    for (Camera* c : world->cameras.items())
+        if (c->gameObject().compareTag("MainCamera") && (!best || c->id() < best->id())) best = c;
+    return best ? best : drawn();
+}
+
+Camera* Camera::drawn() {
+    if (!Engine::exists()) return nullptr;
+    auto* world = Engine::current().system<RenderWorld>();
+    if (!world) return nullptr;
+    Camera* best = nullptr;
+    for (Camera* c : world->cameras.items())
+        if (!best || c->depth > best->depth || (c->depth == best->depth && c->id() < best->id())) best = c;
+    return best;
+}
+
+void Camera::onEnable() {
+    world_ = &RenderWorld::current();
+    world_->cameras.add(this, slot_);
+}
+
+void Camera::onDisable() {
+    if (world_) world_->cameras.remove(slot_);
+}
+
+}  // namespace engine

@@ -1,0 +1,233 @@
+#include "engine/render/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+namespace engine {
+
+namespace {
+
+constexpr int kSizeSteps[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128};
+struct Range {
+    int first;
+    int count;
+};
+constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2010, 0x35}, {0x20AC, 1}, {0x2190, 4}};
+
+// The next code point of a UTF-8 string; malformed bytes read as '?'.
+uint32_t nextCodepoint(std::string_view s, size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int extra = 0;
+    uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return '?';
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return '?';
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+struct Font::Info {
+    stbtt_fontinfo font{};
+    int ascent = 0, descent = 0, lineGap = 0;
+};
+
+struct Font::Atlas {
+    int size = 0;
+    std::shared_ptr<Texture> texture;
+    std::map<uint32_t, stbtt_packedchar> chars;
+};
+
+Font::Font(const std::string& path) : info_(std::make_unique<Info>()) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read font " + path);
+    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!stbtt_InitFont(&info_->font, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
+        throw std::runtime_error("not a font: " + path);
+    stbtt_GetFontVMetrics(&info_->font, &info_->ascent, &info_->descent, &info_->lineGap);
+}
+
+Font::~Font() = default;
+
+const char* Font::defaultPath(bool bold) {
+    return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+Font& Font::defaultFont(bool bold) {
+    static std::mutex mutex;
+    static std::unique_ptr<Font> fonts[2];
+    std::lock_guard lock(mutex);
+    auto& f = fonts[bold ? 1 : 0];
+    if (!f) f = std::make_unique<Font>(defaultPath(bold));
+    return *f;
+}
+
+float Font::lineHeight(float pixelSize) const {
+    const float s = stbtt_ScaleForMappingEmToPixels(&info_->font, pixelSize);
+    return static_cast<float>(info_->ascent - info_->descent + info_->lineGap) * s;
+}
+
+float Font::ascent(float pixelSize) const {
+    return static_cast<float>(info_->ascent) * stbtt_ScaleForMappingEmToPixels(&info_->font, pixelSize);
+}
+
+Font::Atlas& Font::atlasFor(float pixelSize) {
+    int step = kSizeSteps[std::size(kSizeSteps) - 1];
+    for (int s : kSizeSteps)
+        if (static_cast<float>(s) >= pixelSize) {
+            step = s;
+            break;
+        }
+    for (auto& a : atlases_)
+        if (a->size == step) return *a;
+
+    auto atlas = std::make_unique<Atlas>();
+    atlas->size = step;
+    const int oversample = step <= 32 ? 2 : 1;
+    for (int dim = 256; dim <= 4096; dim *= 2) {
+        std::vector<unsigned char> alpha(static_cast<size_t>(dim) * static_cast<size_t>(dim), 0);
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, alpha.data(), dim, dim, 0, 1, nullptr)) continue;
+        stbtt_PackSetOversampling(&pc, static_cast<unsigned>(oversample), 1);
+        bool ok = true;
+        std::vector<std::vector<stbtt_packedchar>> packed;
+        for (const Range& r : kRanges) {
+            std::vector<stbtt_packedchar> chars(static_cast<size_t>(r.count));
+            if (!stbtt_PackFontRange(&pc, data_.data(), 0, STBTT_POINT_SIZE(static_cast<float>(step)), r.first, r.count,
+                                     chars.data())) {
+                ok = false;
+                break;
+            }
+            packed.push_back(std::move(chars));
+        }
+        stbtt_PackEnd(&pc);
+        if (!ok) continue;
+        for (size_t ri = 0; ri < std::size(kRanges); ++ri)
+            for (int k = 0; k < kRanges[ri].count; ++k)
+                atlas->chars[static_cast<uint32_t>(kRanges[ri].first + k)] = packed[ri][static_cast<size_t>(k)];
+        std::vector<uint8_t> rgba(alpha.size() * 4);
+        for (size_t i = 0; i < alpha.size(); ++i) {
+            rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+            rgba[i * 4 + 3] = alpha[i];
+        }
+        atlas->texture = std::make_shared<Texture>(dim, dim, std::move(rgba));
+        atlas->texture->filter = Texture::Filter::Linear;
+        break;
+    }
+    if (!atlas->texture) throw std::runtime_error("font atlas too large");
+    atlases_.push_back(std::move(atlas));
+    return *atlases_.back();
+}
+
+Font::Layout Font::layout(std::string_view utf8, float pixelSize, float maxWidth) {
+    Layout out;
+    if (pixelSize <= 0.0f) return out;
+    Atlas& atlas = atlasFor(pixelSize);
+    out.atlas = atlas.texture;
+    out.lineHeight = lineHeight(pixelSize);
+    const float scale = pixelSize / static_cast<float>(atlas.size);
+    const float base = ascent(pixelSize);
+    const float dim = static_cast<float>(atlas.texture->width());
+
+    struct Glyph {
+        uint32_t cp;
+        const stbtt_packedchar* pc;
+    };
+    auto glyphOf = [&](uint32_t cp) -> const stbtt_packedchar* {
+        auto it = atlas.chars.find(cp);
+        if (it == atlas.chars.end()) it = atlas.chars.find('?');
+        return &it->second;
+    };
+    auto advanceOf = [&](const stbtt_packedchar* pc) { return pc->xadvance * scale; };
+
+    // Split into paragraphs, then words, then place words on lines.
+    std::vector<std::vector<Glyph>> paragraphs(1);
+    for (size_t i = 0; i < utf8.size();) {
+        const uint32_t cp = nextCodepoint(utf8, i);
+        if (cp == '\r') continue;
+        if (cp == '\n') {
+            paragraphs.emplace_back();
+            continue;
+        }
+        paragraphs.back().push_back({cp == '\t' ? uint32_t(' ') : cp, glyphOf(cp == '\t' ? ' ' : cp)});
+    }
+
+    auto emitLine = [&](const std::vector<Glyph>& glyphs, size_t from, size_t to) {
+        Line line;
+        float x = 0.0f;
+        // Trailing spaces do not count toward the width (they would push centred text left).
+        size_t end = to;
+        while (end > from && glyphs[end - 1].cp == ' ') --end;
+        for (size_t k = from; k < end; ++k) {
+            const stbtt_packedchar* pc = glyphs[k].pc;
+            if (glyphs[k].cp != ' ') {
+                Quad q;
+                q.min = {x + pc->xoff * scale, base + pc->yoff * scale};
+                q.max = {x + pc->xoff2 * scale, base + pc->yoff2 * scale};
+                q.uvMin = {static_cast<float>(pc->x0) / dim, static_cast<float>(pc->y0) / dim};
+                q.uvMax = {static_cast<float>(pc->x1) / dim, static_cast<float>(pc->y1) / dim};
+                line.quads.push_back(q);
+            }
+            x += advanceOf(pc);
+        }
+        line.width = x;
+        out.width = std::max(out.width, x);
+        out.lines.push_back(std::move(line));
+    };
+
+    for (const auto& para : paragraphs) {
+        if (maxWidth <= 0.0f) {
+            emitLine(para, 0, para.size());
+            continue;
+        }
+        size_t lineStart = 0;
+        float lineWidth = 0.0f;
+        size_t i = 0;
+        while (i < para.size()) {
+            // One word with the spaces before it.
+            size_t j = i;
+            float w = 0.0f;
+            while (j < para.size() && para[j].cp == ' ') w += advanceOf(para[j++].pc);
+            float wordW = 0.0f;
+            while (j < para.size() && para[j].cp != ' ') wordW += advanceOf(para[j++].pc);
+            if (lineWidth + w + wordW > maxWidth && i > lineStart) {
+                emitLine(para, lineStart, i);
+                // Drop the spaces at the break.
+                while (i < para.size() && para[i].cp == ' ') ++i;
+                lineStart = i;
+                lineWidth = 0.0f;
+                continue;
+            }
+            lineWidth += w + wordW;
+            i = j;
+        }
+        emitLine(para, lineStart, para.size());
+    }
+    out.height = out.lineHeight * static_cast<float>(out.lines.size());
+    return out;
+}
+
+}  // namespace engine

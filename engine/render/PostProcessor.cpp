@@ -1,0 +1,142 @@
+#include "engine/render/PostProcessor.h"
+
+#include <algorithm>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/Bloom.h"
+#include "engine/render/ColorAdjustments.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/Vignette.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxBloomLevels = 6;
+}
+
+PostProcessor::PostProcessor() {
+    prefilter_ = std::make_unique<GlShader>("bloom prefilter", shaders::kFullscreenVertex, shaders::kBloomPrefilterFragment);
+    down_ = std::make_unique<GlShader>("bloom down", shaders::kFullscreenVertex, shaders::kBloomDownFragment);
+    up_ = std::make_unique<GlShader>("bloom up", shaders::kFullscreenVertex, shaders::kBloomUpFragment);
+    composite_ = std::make_unique<GlShader>("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment);
+    glGenVertexArrays(1, &vao_);
+}
+
+PostProcessor::~PostProcessor() { glDeleteVertexArrays(1, &vao_); }
+
+void PostProcessor::ensureChain(int width, int height) {
+    if (width == chainWidth_ && height == chainHeight_ && !mips_.empty()) return;
+    mips_.clear();
+    ups_.clear();
+    chainWidth_ = width;
+    chainHeight_ = height;
+    int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    for (int i = 0; i < kMaxBloomLevels; ++i) {
+        mips_.push_back(std::make_unique<RenderTarget>(w, h, RenderTarget::Format::Rgba16F, false));
+        if (i > 0) ups_.push_back(nullptr);
+        if (std::min(w, h) < 16) break;
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    // ups_[i] has the size of mips_[i], for i below the smallest level.
+    for (size_t i = 0; i + 1 < mips_.size(); ++i)
+        ups_[i] = std::make_unique<RenderTarget>(mips_[i]->width(), mips_[i]->height(), RenderTarget::Format::Rgba16F, false);
+}
+
+void PostProcessor::pass(const RenderTarget& target, RenderStats& stats) {
+    target.bind();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.postPasses;
+}
+
+void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, const PostProcessVolume* volume,
+                          RenderStats& stats) {
+    const VolumeProfile* profile = volume ? volume->profile.get() : nullptr;
+    const float weight = volume ? std::clamp(volume->weight, 0.0f, 1.0f) : 0.0f;
+    const Bloom* bloom = profile ? profile->get<Bloom>() : nullptr;
+    const Vignette* vignette = profile ? profile->get<Vignette>() : nullptr;
+    const ColorAdjustments* color = profile ? profile->get<ColorAdjustments>() : nullptr;
+    if (bloom && (!bloom->active || bloom->intensity <= 0.0f || weight <= 0.0f)) bloom = nullptr;
+    if (vignette && (!vignette->active || weight <= 0.0f)) vignette = nullptr;
+    if (color && (!color->active || weight <= 0.0f)) color = nullptr;
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vao_);
+    glActiveTexture(GL_TEXTURE0);
+
+    const RenderTarget* bloomResult = nullptr;
+    if (bloom) {
+        ensureChain(scene.width(), scene.height());
+        prefilter_->use();
+        prefilter_->set("uSource", 0);
+        prefilter_->set("uTexel", glm::vec2(1.0f / static_cast<float>(scene.width()), 1.0f / static_cast<float>(scene.height())));
+        prefilter_->set("uThreshold", std::max(0.0f, bloom->threshold));
+        prefilter_->set("uKnee", std::max(1e-4f, bloom->threshold * 0.5f));
+        glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
+        pass(*mips_[0], stats);
+
+        down_->use();
+        down_->set("uSource", 0);
+        for (size_t i = 1; i < mips_.size(); ++i) {
+            const RenderTarget& src = *mips_[i - 1];
+            down_->set("uTexel", glm::vec2(1.0f / static_cast<float>(src.width()), 1.0f / static_cast<float>(src.height())));
+            glBindTexture(GL_TEXTURE_2D, src.colorTexture());
+            pass(*mips_[i], stats);
+        }
+
+        up_->use();
+        up_->set("uHigh", 0);
+        up_->set("uLow", 1);
+        up_->set("uScatter", std::clamp(0.05f + 0.9f * bloom->scatter, 0.0f, 1.0f));
+        const RenderTarget* low = mips_.back().get();
+        for (size_t k = ups_.size(); k-- > 0;) {
+            up_->set("uLowTexel", glm::vec2(1.0f / static_cast<float>(low->width()), 1.0f / static_cast<float>(low->height())));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, mips_[k]->colorTexture());
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, low->colorTexture());
+            pass(*ups_[k], stats);
+            low = ups_[k].get();
+        }
+        glActiveTexture(GL_TEXTURE0);
+        bloomResult = low;
+    }
+
+    composite_->use();
+    composite_->set("uScene", 0);
+    composite_->set("uBloom", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloomResult ? bloomResult->colorTexture() : scene.colorTexture());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
+    composite_->set("uBloomOn", bloom ? 1 : 0);
+    if (bloom) composite_->set("uBloomColor", bloom->tint * bloom->intensity * weight);
+    composite_->set("uColorOn", color ? 1 : 0);
+    if (color) {
+        composite_->set("uExposure", color->postExposure * weight);
+        composite_->set("uContrast", color->contrast * weight);
+        composite_->set("uColorFilter", glm::mix(glm::vec3(1.0f), color->colorFilter, weight));
+        composite_->set("uHueShift", color->hueShift * weight);
+        composite_->set("uSaturation", color->saturation * weight);
+    }
+    composite_->set("uVignetteOn", vignette ? 1 : 0);
+    if (vignette) {
+        const float aspect = static_cast<float>(out.width()) / static_cast<float>(std::max(1, out.height()));
+        composite_->set("uVignetteColor", vignette->color);
+        composite_->set("uVignetteCenter", vignette->center);
+        composite_->set("uVignetteIntensity", std::clamp(vignette->intensity, 0.0f, 1.0f) * 3.0f * weight);
+        composite_->set("uVignetteSmoothness", std::max(0.01f, std::clamp(vignette->smoothness, 0.0f, 1.0f) * 5.0f));
+        composite_->set("uVignetteRoundness", vignette->rounded ? aspect : 1.0f);
+    }
+    pass(out, stats);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

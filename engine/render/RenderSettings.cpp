@@ -1,0 +1,9 @@
+#include "engine/render/RenderSettings.h"
+
+#include "engine/render/RenderWorld.h"
+
+namespace engine {
+
+RenderSettings& RenderSettings::current() { return RenderWorld::current().settings; }
+
+}  // namespace engine

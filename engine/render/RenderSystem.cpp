@@ -1,0 +1,133 @@
+#include "engine/render/RenderSystem.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuCache.h"
+#include "engine/render/OverlayRenderer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/PostProcessor.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(Engine& engine, const Options& o) : engine_(&engine) {
+    Window::Options wo = o.window;
+    if (wo.offscreen) {
+        wo.width = o.width;
+        wo.height = o.height;
+    }
+    window_ = std::make_unique<Window>(wo);
+    size_ = window_->isRealWindow() ? window_->drawableSize() : glm::ivec2(o.width, o.height);
+    cache_ = std::make_unique<GpuCache>();
+    scene_ = std::make_unique<SceneRenderer>();
+    post_ = std::make_unique<PostProcessor>();
+    overlay_ = std::make_unique<OverlayRenderer>();
+    engine.ensureSystem<RenderWorld>();
+    engine.addSystem(this);
+    Screen::setSize(size_.x, size_.y);
+}
+
+RenderSystem::~RenderSystem() {
+    engine_->removeSystem(this);
+    window_->makeCurrent();
+    overlay_.reset();
+    post_.reset();
+    scene_.reset();
+    hdr_.reset();
+    ldr_.reset();
+    cache_.reset();
+}
+
+void RenderSystem::setFrameSize(int width, int height) {
+    if (window_->isRealWindow()) return;
+    size_ = {width < 1 ? 1 : width, height < 1 ? 1 : height};
+    Screen::setSize(size_.x, size_.y);
+}
+
+void RenderSystem::beginFrame() {
+    drewThisFrame_ = false;
+    if (window_->isRealWindow()) {
+        const glm::ivec2 s = window_->drawableSize();
+        if (s != size_ && s.x > 0 && s.y > 0) {
+            size_ = s;
+            Screen::setSize(size_.x, size_.y);
+        }
+    }
+}
+
+void RenderSystem::ensureTargets() {
+    if (!hdr_ || hdr_->width() != size_.x || hdr_->height() != size_.y) {
+        hdr_ = std::make_unique<RenderTarget>(size_.x, size_.y, RenderTarget::Format::Rgba16F, true);
+        ldr_ = std::make_unique<RenderTarget>(size_.x, size_.y, RenderTarget::Format::Rgba8, false);
+    }
+}
+
+void RenderSystem::render() {
+    if (!drawing_) return;
+    window_->makeCurrent();
+    ensureTargets();
+    stats_ = RenderStats{};
+    RenderWorld& world = engine_->ensureSystem<RenderWorld>();
+
+    hdr_->bind();
+    if (const Camera* cam = Camera::drawn()) {
+        scene_->draw(*cam, world, *cache_, stats_, size_.x, size_.y);
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    post_->apply(*hdr_, *ldr_, PostProcessVolume::applied(), stats_);
+    ldr_->bind();
+    overlay_->drawUi(*cache_, stats_, size_.x, size_.y);
+    drewThisFrame_ = true;
+}
+
+void RenderSystem::endFrame() {
+    if (!drewThisFrame_) return;
+    window_->makeCurrent();
+    ldr_->bind();
+    overlay_->drawGui(*cache_, stats_, size_.x, size_.y);
+    cache_->collect();
+    frameReady_ = true;
+    if (window_->isRealWindow()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ldr_->framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, size_.x, size_.y);
+        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        window_->swap();
+    }
+}
+
+std::shared_ptr<Texture> RenderSystem::capture() {
+    if (!ldr_) return nullptr;
+    window_->makeCurrent();
+    const int w = ldr_->width(), h = ldr_->height();
+    std::vector<uint8_t> raw(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ldr_->framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom up; pictures top down.
+    std::vector<uint8_t> rows(raw.size());
+    const size_t stride = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = &raw[static_cast<size_t>(h - 1 - y) * stride];
+        uint8_t* dst = &rows[static_cast<size_t>(y) * stride];
+        for (size_t i = 0; i < stride; i += 4) {
+            dst[i] = src[i];
+            dst[i + 1] = src[i + 1];
+            dst[i + 2] = src[i + 2];
+            dst[i + 3] = 255;
+        }
+    }
+    return std::make_shared<Texture>(w, h, std::move(rows));
+}
+
+}  // namespace engine

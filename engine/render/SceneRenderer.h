@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/GlShader.h"
+
+namespace engine {
+
+class Camera;
+class GpuCache;
+class Material;
+class Mesh;
+class RenderWorld;
+struct RenderStats;
+
+// Draws the 3D scene as one camera sees it into the bound target: the sky (or clear colour),
+// the opaque meshes instanced by mesh, material and light map, then transparent meshes,
+// particles and trails.
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    void draw(const Camera& camera, RenderWorld& world, GpuCache& cache, RenderStats& stats, int width, int height);
+
+private:
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 normal0, normal1, normal2;
+        glm::vec4 lightmapST;
+    };
+    struct Key {
+        uint64_t material;
+        uint64_t mesh;
+        int lightmap;
+        bool operator==(const Key& o) const { return material == o.material && mesh == o.mesh && lightmap == o.lightmap; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()(k.material * 1000003u ^ k.mesh * 7919u ^ static_cast<uint64_t>(k.lightmap + 7));
+        }
+    };
+    struct Group {
+        const Material* material = nullptr;
+        const Mesh* mesh = nullptr;
+        int lightmap = -1;
+        std::vector<Instance> instances;
+        uint64_t lastUsed = 0;
+    };
+    struct SpriteVertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    struct SpriteBatch {
+        const Material* material;
+        bool particles;  // a texture-less material draws soft dots for particles, plain for trails
+        size_t first;
+        size_t count;
+    };
+
+    void drawSky(const Camera& camera, const glm::mat4& viewProj, RenderStats& stats);
+    void setLights(const Camera& camera, RenderWorld& world, RenderStats& stats);
+    void drawGroups(const std::vector<Group*>& groups, RenderWorld& world, GpuCache& cache, RenderStats& stats);
+    void buildSprites(const Camera& camera, RenderWorld& world, RenderStats& stats);
+    void drawSprites(GpuCache& cache, const glm::mat4& viewProj, RenderStats& stats);
+
+    std::unique_ptr<GlShader> mesh_;
+    std::unique_ptr<GlShader> sky_;
+    std::unique_ptr<GlShader> sprite_;
+    unsigned emptyVao_ = 0;
+    unsigned instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    unsigned spriteVao_ = 0;
+    unsigned spriteVbo_ = 0;
+    size_t spriteCapacity_ = 0;
+
+    std::unordered_map<Key, Group, KeyHash> groups_;
+    std::vector<Group*> opaque_;
+    std::vector<Group*> transparent_;
+    std::vector<Instance> upload_;
+    std::vector<SpriteVertex> spriteVertices_;
+    std::vector<SpriteBatch> spriteBatches_;
+    std::shared_ptr<Material> defaultParticleMaterial_;
+    std::shared_ptr<Material> defaultTrailMaterial_;
+    std::shared_ptr<Material> defaultMeshMaterial_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,293 @@
+#pragma once
+
+// GLSL 3.30 sources of the renderer's programs.
+namespace engine::shaders {
+
+inline constexpr int kMaxLights = 16;
+
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iNormal0;
+layout(location = 9) in vec4 iNormal1;
+layout(location = 10) in vec4 iNormal2;
+layout(location = 11) in vec4 iLightmapST;
+uniform mat4 uViewProj;
+uniform vec4 uTexST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vLmUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    vLmUv = aUv * iLightmapST.xy + iLightmapST.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+#define MAX_LIGHTS 16
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vLmUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform sampler2D uAlbedo;
+uniform sampler2D uLightmap;
+uniform int uHasLightmap;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPos[MAX_LIGHTS];
+uniform vec4 uLightColor[MAX_LIGHTS];
+uniform vec4 uLightSpot[MAX_LIGHTS];
+uniform vec3 uCameraPos;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+void main() {
+    vec4 base = uColor * vColor * texture(uAlbedo, vec2(vUv.x, 1.0 - vUv.y));
+    if (uUnlit == 1) {
+        fragColor = vec4(base.rgb + uEmission, base.a);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light;
+    if (uHasLightmap == 1)
+        light = texture(uLightmap, vec2(vLmUv.x, 1.0 - vLmUv.y)).rgb;
+    else
+        light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float range = uLightPos[i].w;
+        float dist2 = dot(d, d);
+        if (dist2 >= range * range) continue;
+        float dist = sqrt(dist2);
+        vec3 l = d / max(dist, 1e-4);
+        float x = dist / range;
+        float att = clamp((1.0 - x) * 5.0, 0.0, 1.0) / (1.0 + 25.0 * x * x);
+        float cosOuter = uLightSpot[i].w;
+        if (cosOuter > -1.5) {
+            float c = dot(-l, uLightSpot[i].xyz);
+            att *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.25), c);
+        }
+        light += uLightColor[i].rgb * max(dot(n, l), 0.0) * att;
+    }
+    vec3 col = base.rgb * light + uEmission;
+    if (uFog.x > 0.5) {
+        float dist = length(vWorld - uCameraPos);
+        float f;
+        if (uFog.x < 1.5)
+            f = clamp((uFog.w - dist) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);
+        else if (uFog.x < 2.5)
+            f = exp(-uFog.y * dist);
+        else
+            f = exp(-(uFog.y * dist) * (uFog.y * dist));
+        col = mix(uFogColor, col, f);
+    }
+    fragColor = vec4(col, base.a);
+}
+)";
+
+// A triangle covering the screen, from gl_VertexID alone.
+inline constexpr const char* kFullscreenVertex = R"(#version 330 core
+out vec2 vUv;
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+void main() {
+    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - uCameraPos);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uGround, clamp(-dir.y * 8.0, 0.0, 1.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+void main() {
+    vec4 t = texture(uTex, vUv) * vColor * uColor;
+    fragColor = vec4(t.rgb + uEmission * t.a, t.a);
+}
+)";
+
+inline constexpr const char* kBloomPrefilterFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+uniform float uThreshold;
+uniform float uKnee;
+void main() {
+    vec3 c = texture(uSource, vUv + uTexel * vec2(-0.5, -0.5)).rgb + texture(uSource, vUv + uTexel * vec2(0.5, -0.5)).rgb +
+             texture(uSource, vUv + uTexel * vec2(-0.5, 0.5)).rgb + texture(uSource, vUv + uTexel * vec2(0.5, 0.5)).rgb;
+    c = min(c * 0.25, vec3(60000.0));
+    float br = max(c.r, max(c.g, c.b));
+    float soft = clamp(br - uThreshold + uKnee, 0.0, 2.0 * uKnee);
+    soft = soft * soft / (4.0 * uKnee + 1e-5);
+    float contribution = max(soft, br - uThreshold) / max(br, 1e-5);
+    fragColor = vec4(c * contribution, 1.0);
+}
+)";
+
+inline constexpr const char* kBloomDownFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+void main() {
+    vec3 c = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb +
+             texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
+    fragColor = vec4(c * 0.25, 1.0);
+}
+)";
+
+inline constexpr const char* kBloomUpFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uHigh;
+uniform sampler2D uLow;
+uniform vec2 uLowTexel;
+uniform float uScatter;
+void main() {
+    vec2 t = uLowTexel;
+    vec3 low = texture(uLow, vUv).rgb * 4.0;
+    low += (texture(uLow, vUv + vec2(-t.x, 0.0)).rgb + texture(uLow, vUv + vec2(t.x, 0.0)).rgb +
+            texture(uLow, vUv + vec2(0.0, -t.y)).rgb + texture(uLow, vUv + vec2(0.0, t.y)).rgb) * 2.0;
+    low += texture(uLow, vUv - t).rgb + texture(uLow, vUv + t).rgb + texture(uLow, vUv + vec2(-t.x, t.y)).rgb +
+           texture(uLow, vUv + vec2(t.x, -t.y)).rgb;
+    low *= 1.0 / 16.0;
+    vec3 high = texture(uHigh, vUv).rgb;
+    fragColor = vec4(mix(high, low, uScatter), 1.0);
+}
+)";
+
+inline constexpr const char* kCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform int uBloomOn;
+uniform vec3 uBloomColor;
+uniform int uColorOn;
+uniform float uExposure;
+uniform float uContrast;
+uniform vec3 uColorFilter;
+uniform float uHueShift;
+uniform float uSaturation;
+uniform int uVignetteOn;
+uniform vec3 uVignetteColor;
+uniform vec2 uVignetteCenter;
+uniform float uVignetteIntensity;
+uniform float uVignetteSmoothness;
+uniform float uVignetteRoundness;
+vec3 rgbToHsv(vec3 c) {
+    vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);
+    vec4 p = mix(vec4(c.bg, K.wz), vec4(c.gb, K.xy), step(c.b, c.g));
+    vec4 q = mix(vec4(p.xyw, c.r), vec4(c.r, p.yzx), step(p.x, c.r));
+    float d = q.x - min(q.w, q.y);
+    return vec3(abs(q.z + (q.w - q.y) / (6.0 * d + 1e-10)), d / (q.x + 1e-10), q.x);
+}
+vec3 hsvToRgb(vec3 c) {
+    vec3 p = abs(fract(c.xxx + vec3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0);
+    return c.z * mix(vec3(1.0), clamp(p - 1.0, 0.0, 1.0), c.y);
+}
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomColor;
+    if (uColorOn == 1) {
+        c *= exp2(uExposure) * uColorFilter;
+        c = max((c - 0.5) * (1.0 + uContrast / 100.0) + 0.5, 0.0);
+        if (uHueShift != 0.0) {
+            vec3 hsv = rgbToHsv(c);
+            hsv.x = fract(hsv.x + uHueShift / 360.0);
+            c = hsvToRgb(hsv);
+        }
+        float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+        c = max(mix(vec3(luma), c, 1.0 + uSaturation / 100.0), 0.0);
+    }
+    if (uVignetteOn == 1) {
+        vec2 d = abs(vUv - uVignetteCenter) * uVignetteIntensity;
+        d.x *= uVignetteRoundness;
+        float f = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness);
+        c *= mix(uVignetteColor, vec3(1.0), f);
+    }
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+void main() {
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+}  // namespace engine::shaders

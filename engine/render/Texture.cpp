@@ -1,0 +1,100 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_textureSerial{0};
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+Texture::Texture(int width, int height)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0),
+      serial_(++g_textureSerial) {}
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba) : Texture(width, height) {
+    if (rgba.size() != pixels_.size()) throw std::invalid_argument("texture pixel data does not match its size");
+    pixels_ = std::move(rgba);
+}
+
+void Texture::setPixel(int x, int y, const glm::vec4& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    p[0] = toByte(c.r);
+    p[1] = toByte(c.g);
+    p[2] = toByte(c.b);
+    p[3] = toByte(c.a);
+}
+
+glm::vec4 Texture::pixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+std::shared_ptr<Texture> Texture::solid(const glm::vec4& color) {
+    auto t = std::make_shared<Texture>(1, 1);
+    t->setPixel(0, 0, color);
+    t->filter = Filter::Nearest;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::white() {
+    static const auto t = solid(glm::vec4(1.0f));
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::black() {
+    static const auto t = solid(glm::vec4(0, 0, 0, 1));
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::softCircle(int size) {
+    auto t = std::make_shared<Texture>(size, size);
+    const float half = 0.5f * static_cast<float>(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+            t->setPixel(x, y, glm::vec4(1, 1, 1, a * a * (3.0f - 2.0f * a)));
+        }
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::checker(int size, int cells, const glm::vec4& a, const glm::vec4& b) {
+    auto t = std::make_shared<Texture>(size, size);
+    const int cell = std::max(1, size / std::max(1, cells));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) t->setPixel(x, y, ((x / cell + y / cell) % 2) ? b : a);
+    t->filter = Filter::Nearest;
+    t->wrap = Wrap::Repeat;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::load(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) throw std::runtime_error("cannot read picture " + path + ": " + stbi_failure_reason());
+    std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return std::make_shared<Texture>(w, h, std::move(rgba));
+}
+
+bool Texture::writePng(const std::string& path) const {
+    return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// A widget that draws something (an Image or a Text). Graphics are what pointers hit: the
+// topmost active, enabled graphic with raycastTarget set whose rectangle holds the pointer;
+// its object and that object's ancestors then receive the pointer's events.
+class Graphic : public Component {
+public:
+    const glm::vec4& color() const { return color_; }
+    void setColor(const glm::vec4& c);
+    bool raycastTarget() const { return raycastTarget_; }
+    void setRaycastTarget(bool on) { raycastTarget_ = on; }
+
+    // Bumped by every change that alters the look (colour, picture, fill, text, ...), so a
+    // renderer can cache what it built from it.
+    uint64_t version() const { return version_; }
+
+protected:
+    explicit Graphic(const glm::vec4& color) : color_(color) {}
+    void changed() { ++version_; }
+
+private:
+    glm::vec4 color_;
+    bool raycastTarget_ = true;
+    uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/ui/UiDrawList.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+struct Walk {
+    std::vector<UiDrawList::Item>& out;
+    std::vector<const Button*>& buttons;
+    const Canvas* canvas;
+    float scale;
+    float screenHeight;
+
+    void visit(const GameObject& obj, const Rect& parent, bool isRoot) {
+        if (!obj.activeInHierarchy()) return;
+        const Rect r = isRoot ? parent : RectTransform::rectOfIn(obj, parent);
+        const Rect screen{r.x * scale, screenHeight - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+        for (const auto& c : obj.components()) {
+            if (c->destroyed() || !c->enabled()) continue;
+            if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                UiDrawList::Item it;
+                it.image = img;
+                it.canvas = canvas;
+                it.rect = screen;
+                it.color = img->color();
+                it.scale = scale;
+                out.push_back(it);
+            } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
+                UiDrawList::Item it;
+                it.text = txt;
+                it.canvas = canvas;
+                it.rect = screen;
+                it.color = txt->color();
+                it.scale = scale;
+                it.fontPixels = static_cast<float>(txt->fontSize()) * scale;
+                out.push_back(it);
+            } else if (auto* b = dynamic_cast<const Button*>(c.get())) {
+                buttons.push_back(b);
+            }
+        }
+        for (const auto& ch : obj.children()) visit(*ch, r, false);
+    }
+};
+
+}  // namespace
+
+std::vector<UiDrawList::Item> UiDrawList::collect() {
+    std::vector<Item> out;
+    collect(out);
+    return out;
+}
+
+void UiDrawList::collect(std::vector<Item>& out) {
+    out.clear();
+    UiSystem& ui = UiSystem::current();
+    std::vector<const Button*> buttons;
+    const float h = static_cast<float>(ui.screenHeight());
+    for (Canvas* canvas : ui.canvases()) {
+        const size_t first = out.size();
+        buttons.clear();
+        const glm::vec2 size = canvas->size();
+        Walk walk{out, buttons, canvas, canvas->scaleFactor(), h};
+        walk.visit(canvas->gameObject(), Rect{0.0f, 0.0f, size.x, size.y}, true);
+        // A button tints the graphic it targets (normally the Image on its own object).
+        for (const Button* b : buttons) {
+            const Graphic* target = b->targetGraphic();
+            if (!target) continue;
+            for (size_t i = first; i < out.size(); ++i) {
+                const Graphic* g = out[i].image ? static_cast<const Graphic*>(out[i].image) : out[i].text;
+                if (g == target) {
+                    out[i].color *= b->tint();
+                    out[i].button = b;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace engine

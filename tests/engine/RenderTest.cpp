@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Script.h"
+#include "engine/render/Bloom.h"
+#include "engine/render/Lightmaps.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/render/Vignette.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "support/RenderFixture.h"
+
+namespace {
+
+using testsupport::RenderFixture;
+
+// Counts the pixels of a picture half where one channel clearly dominates.
+int countDominant(const engine::Texture& p, int channel, int x0, int x1) {
+    int n = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = x0; x < x1; ++x) {
+            const glm::vec4 c = p.pixel(x, y);
+            const float v = c[channel], o1 = c[(channel + 1) % 3], o2 = c[(channel + 2) % 3];
+            if (v > 0.2f && v > 2.0f * o1 && v > 2.0f * o2) ++n;
+        }
+    return n;
+}
+
+TEST_F(RenderFixture, PlusXIsOnTheRightOfThePicture) {
+    camera({0, 1, -6}, {0, 1, 0});
+    sun({0.3f, -0.5f, 1.0f});
+    box("Red", {1.5f, 1, 0}, engine::Material::make({1, 0, 0, 1}));
+    box("Blue", {-1.5f, 1, 0}, engine::Material::make({0, 0, 1, 1}));
+    const auto p = frame();
+    keep(*p, "plus_x_right");
+    const int half = kWidth / 2;
+    EXPECT_GT(countDominant(*p, 0, half, kWidth), 500);  // red on the right
+    EXPECT_EQ(countDominant(*p, 0, 0, half), 0);
+    EXPECT_GT(countDominant(*p, 2, 0, half), 500);  // blue on the left
+    EXPECT_EQ(countDominant(*p, 2, half, kWidth), 0);
+}
+
+TEST_F(RenderFixture, FacesTowardTheCameraAreTheOnesDrawn) {
+    // Lit from behind the camera, the near face is bright; were the windings read the wrong way
+    // round, the far face (in shadow) would show instead.
+    camera({0, 0, -5}, {0, 0, 0});
+    sun({0, 0, 1});
+    engine::RenderSettings::current().ambientLight = glm::vec4(0.1f, 0.1f, 0.1f, 1);
+    box("Box", {0, 0, 0}, engine::Material::make({1, 1, 1, 1}));
+    const auto p = frame();
+    EXPECT_GT(luma(mean(*p, kWidth / 2 - 5, kHeight / 2 - 5, kWidth / 2 + 5, kHeight / 2 + 5)), 0.9f);
+}
+
+TEST_F(RenderFixture, ManyBoxesOfOneMeshAndMaterialDrawInOneCall) {
+    camera({0, 10, -30}, {0, 0, 20});
+    sun({0.3f, -1, 0.5f});
+    const auto mesh = engine::Mesh::box();
+    const auto mat = engine::Material::make({0.8f, 0.6f, 0.2f, 1});
+    for (int i = 0; i < 200; ++i) {
+        auto& obj = scene().createObject("Box");
+        obj.transform().setPosition({static_cast<float>(i % 20 - 10) * 2.0f, 0, static_cast<float>(i / 20) * 4.0f});
+        obj.addComponent<engine::MeshRenderer>(mesh, mat);
+    }
+    frame();
+    EXPECT_EQ(renderer->stats().meshInstances + renderer->stats().culled, 200u);
+    EXPECT_EQ(renderer->stats().sceneDrawCalls, 1u);
+}
+
+TEST_F(RenderFixture, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+    camera({0, 0, -5}, {0, 0, 0});
+    sun({0, 0, 1});
+    auto& r = box("Box", {0, 0, 0}, engine::Material::make({1, 1, 1, 1}));
+    r.setEnabled(false);
+    EXPECT_LT(luma(mean(*frame(), 150, 80, 170, 100)), 0.01f);
+    r.setEnabled(true);
+    EXPECT_GT(luma(mean(*frame(), 150, 80, 170, 100)), 0.5f);
+    r.gameObject().setActive(false);
+    EXPECT_LT(luma(mean(*frame(), 150, 80, 170, 100)), 0.01f);
+}
+
+TEST_F(RenderFixture, TextIsDrawnInItsRectangle) {
+    camera({0, 0, -5}, {0, 0, 0});
+    auto& canvasObj = scene().createObject("Canvas");
+    canvasObj.addComponent<engine::Canvas>();
+    auto& label = scene().createObject("Label", &canvasObj);
+    label.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {800, 200});
+    auto& text = label.addComponent<engine::Text>();
+    text.setText("GO!");
+    text.setFontSize(120);
+    text.setAlignment(engine::TextAnchor::MiddleCenter);
+    text.setColor({1, 1, 1, 1});
+    auto p = frame();
+    keep(*p, "text_go");
+    const engine::Rect r = engine::RectTransform::screenRectOf(label);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < p->height(); ++y)
+        for (int x = 0; x < p->width(); ++x) {
+            if (p->pixel(x, y).r < 0.5f) continue;
+            (r.contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+
+    text.setText("");
+    p = frame();
+    EXPECT_LT(luma(mean(*p, 0, 0, kWidth, kHeight)), 0.001f);
+}
+
+TEST_F(RenderFixture, VignetteDarkensTheCornersOnlyWhileActive) {
+    auto& cam = camera({0, 0, -5}, {0, 0, 0});
+    cam.backgroundColor = glm::vec4(0.6f, 0.6f, 0.6f, 1);
+    auto profile = std::make_shared<engine::VolumeProfile>();
+    auto& vignette = profile->add<engine::Vignette>();
+    vignette.intensity = 0.5f;
+    vignette.active = false;
+    scene().createObject("PostProcess").addComponent<engine::PostProcessVolume>(profile);
+
+    auto off = frame();
+    vignette.active = true;
+    auto on = frame();
+    keep(*on, "vignette_on");
+    vignette.active = false;
+    auto offAgain = frame();
+
+    auto corner = [&](const engine::Texture& p) { return luma(mean(p, 0, 0, 8, 8)); };
+    auto centre = [&](const engine::Texture& p) { return luma(mean(p, 155, 85, 165, 95)); };
+    EXPECT_NEAR(corner(*off), 0.6f, 0.01f);
+    EXPECT_NEAR(centre(*off), 0.6f, 0.01f);
+    EXPECT_LT(corner(*on), 0.4f);
+    EXPECT_NEAR(centre(*on), 0.6f, 0.02f);
+    EXPECT_NEAR(corner(*offAgain), 0.6f, 0.01f);
+}
+
+TEST_F(RenderFixture, BloomAddsAHaloAroundAnEmissiveBoxOnlyWhileActive) {
+    camera({0, 0, -8}, {0, 0, 0});
+    box("Lamp", {0, 0, 0}, engine::Material::emissive({1, 1, 1, 1}, {4, 3, 2}), glm::vec3(1.0f));
+    auto profile = std::make_shared<engine::VolumeProfile>();
+    auto& bloom = profile->add<engine::Bloom>();
+    bloom.intensity = 1.0f;
+    bloom.threshold = 0.9f;
+    bloom.active = false;
+    scene().createObject("PostProcess").addComponent<engine::PostProcessVolume>(profile);
+
+    auto off = frame();
+    bloom.active = true;
+    auto on = frame();
+    keep(*off, "bloom_off");
+    keep(*on, "bloom_on");
+    bloom.active = false;
+    auto offAgain = frame();
+
+    // A band beside the box, outside its edge.
+    const auto rect = engine::Camera::main()->worldToScreenPoint({0.5f, 0, -0.5f});
+    const int x0 = static_cast<int>(rect.x) + 4, y0 = kHeight / 2 - 3;
+    auto halo = [&](const engine::Texture& p) { return luma(mean(p, x0, y0, x0 + 6, y0 + 6)); };
+    EXPECT_LT(halo(*off), 0.01f);
+    EXPECT_GT(halo(*on), 0.1f);
+    EXPECT_LT(halo(*offAgain), 0.01f);
+    EXPECT_GT(luma(mean(*off, 158, 88, 162, 92)), 0.99f);  // the box itself
+}
+
+// Draws a texture over the whole screen in the GUI pass, as the screen fade does.
+class Overlay : public engine::Script {
+public:
+    float alpha = 0.5f;
+    void onGui() override {
+        const glm::vec4 c = engine::Gui::color();
+        engine::Gui::setColor({c.r, c.g, c.b, alpha});
+        engine::Gui::setDepth(-1000);
+        engine::Gui::drawTexture({0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())},
+                                 "test-black");
+    }
+};
+
+TEST_F(RenderFixture, GuiOverlayAtHalfOpacityHalvesTheBrightness) {
+    engine::TextureLibrary::add("test-black", engine::Texture::black());
+    auto& cam = camera({0, 0, -5}, {0, 0, 0});
+    cam.backgroundColor = glm::vec4(0.8f, 0.6f, 0.4f, 1);
+    auto before = frame();
+    auto& overlay = scene().createObject("Fader").addComponent<Overlay>();
+    auto after = frame();
+    keep(*after, "gui_half");
+    const glm::vec3 a = mean(*before, 0, 0, kWidth, kHeight), b = mean(*after, 0, 0, kWidth, kHeight);
+    EXPECT_NEAR(b.r, a.r * 0.5f, 0.01f);
+    EXPECT_NEAR(b.g, a.g * 0.5f, 0.01f);
+    EXPECT_NEAR(b.b, a.b * 0.5f, 0.01f);
+    overlay.alpha = 1.0f;
+    EXPECT_LT(luma(mean(*frame(), 0, 0, kWidth, kHeight)), 0.005f);
+    overlay.alpha = 0.0f;
+    EXPECT_NEAR(luma(mean(*frame(), 0, 0, kWidth, kHeight)), luma(a), 0.005f);
+}
+
+// A canvas widget at a place on the 1280x720 reference frame (bottom-left origin, y up).
+engine::GameObject& widget(engine::Scene& scene, engine::GameObject& canvas, const std::string& name, glm::vec2 position,
+                           glm::vec2 size) {
+    auto& obj = scene.createObject(name, &canvas);
+    obj.addComponent<engine::RectTransform>().place({0, 0}, {0, 0}, position, size);
+    return obj;
+}
+
+TEST_F(RenderFixture, ImagesShowOnlyTheirFilledShareAndButtonsTheirLook) {
+    camera({0, 0, -5}, {0, 0, 0});
+    auto& canvas = scene().createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    // A health bar a quarter full across the top, and three buttons along the bottom.
+    auto& bar = widget(scene(), canvas, "HealthBar", {0, 560}, {1280, 160}).addComponent<engine::Image>();
+    bar.setColor({1, 0, 0, 1});
+    bar.setFilled(true);
+    bar.setFillAmount(0.25f);
+    engine::Button* buttons[3];
+    for (int i = 0; i < 3; ++i) {
+        auto& obj = widget(scene(), canvas, "Button" + std::to_string(i), {80.0f + 400.0f * static_cast<float>(i), 80}, {320, 240});
+        obj.addComponent<engine::Image>();
+        buttons[i] = &obj.addComponent<engine::Button>();
+    }
+    buttons[2]->setInteractable(false);
+    frame();
+    const glm::vec2 pressAt = engine::RectTransform::screenRectOf(buttons[1]->gameObject()).center();
+    engine.ensureSystem<engine::InputSystem>().pointerDown(0, pressAt);
+    const auto p = frame();
+    keep(*p, "widgets");
+
+    EXPECT_GT(mean(*p, 0, 5, 75, 35).r, 0.99f);     // the filled quarter
+    EXPECT_LT(luma(mean(*p, 85, 5, 320, 35)), 0.01f);  // the rest of the bar is not drawn
+    auto look = [&](int i) {
+        const engine::Rect r = engine::RectTransform::screenRectOf(buttons[i]->gameObject());
+        return luma(mean(*p, static_cast<int>(r.x) + 5, static_cast<int>(r.y) + 5, static_cast<int>(r.x + r.width) - 5,
+                         static_cast<int>(r.y + r.height) - 5));
+    };
+    EXPECT_EQ(buttons[1]->look(), engine::Button::Look::Pressed);
+    EXPECT_EQ(buttons[2]->look(), engine::Button::Look::Disabled);
+    EXPECT_GT(look(0), 0.99f);                 // normal
+    EXPECT_NEAR(look(1), 0.78f, 0.02f);        // pressed: darker
+    EXPECT_NEAR(look(2), 0.78f * 0.5f, 0.02f);  // unusable: darker and half see-through
+}
+
+TEST_F(RenderFixture, ParticlesAndTrailsAreDrawn) {
+    camera({0, 0, -10}, {0, 0, 0});
+    engine.beginConstruction();
+    auto& smoke = scene().createObject("DamageSmoke").addComponent<engine::ParticleSystem>();
+    smoke.transform().setPosition({-3, 0, 0});
+    smoke.shape = engine::ParticleSystem::Shape::Sphere;
+    smoke.shapeRadius = 0.8f;
+    smoke.startSpeed = {0.0f, 0.0f};
+    smoke.startSize = {0.6f, 0.6f};
+    smoke.startColor = {1.0f, 0.5f, 0.1f, 1.0f};
+    smoke.rateOverTime = 0;
+    smoke.bursts = {{0.0f, 50, 1, 0.01f}};
+    auto& trail = scene().createObject("TailLightTrail").addComponent<engine::TrailRenderer>();
+    trail.startWidth = trail.endWidth = 0.4f;
+    trail.startColor = trail.endColor = {0.2f, 0.4f, 1.0f, 1.0f};
+    trail.time = 2.0f;
+    engine.endConstruction();
+
+    for (int i = 0; i <= 20; ++i) {
+        trail.transform().setPosition({1.0f + 0.15f * static_cast<float>(i), -2.0f + 0.2f * static_cast<float>(i), 0});
+        engine.frame(1.0 / 60.0);
+    }
+    const auto p = renderer->capture();
+    keep(*p, "particles_trail");
+    EXPECT_EQ(renderer->stats().particles, 50u);
+    EXPECT_GT(renderer->stats().trailSegments, 15u);
+    const int half = kWidth / 2;
+    EXPECT_GT(countDominant(*p, 0, 0, half), 80);  // orange smoke on the left
+    EXPECT_GT(countDominant(*p, 2, half, kWidth), 100);  // the blue ribbon on the right
+    EXPECT_EQ(countDominant(*p, 2, 0, half), 0);
+}
+
+// What a copied template with baked light does: appends its own maps to the scene's list and
+// points its renderers past the maps that were there.
+void appendBakedLight(const std::vector<std::shared_ptr<engine::Texture>>& maps,
+                      const std::vector<std::pair<engine::MeshRenderer*, int>>& renderers) {
+    std::vector<engine::LightmapData> list = engine::Lightmaps::lightmaps();
+    const int offset = static_cast<int>(list.size());
+    for (const auto& m : maps) list.push_back({m});
+    for (const auto& [r, index] : renderers) {
+        r->lightmapIndex = index + offset;
+        r->lightmapScaleOffset = glm::vec4(1, 1, 0, 0);
+    }
+    engine::Lightmaps::setLightmaps(std::move(list));
+}
+
+TEST_F(RenderFixture, ShiftedLightMapIndicesPickTheCopysOwnMaps) {
+    camera({0, 0, -6}, {0, 0, 0});
+    sun({0, 0, 1});
+    std::vector<engine::LightmapData> initial;
+    for (int i = 0; i < 4; ++i) initial.push_back({engine::Texture::solid({0.2f, 0.2f, 0.2f, 1})});
+    engine::Lightmaps::setLightmaps(initial);
+
+    // Three copies of a template whose two renderers use its two maps: red, then green.
+    const auto red = engine::Texture::solid({1, 0, 0, 1}), green = engine::Texture::solid({0, 1, 0, 1});
+    const auto white = engine::Material::make({1, 1, 1, 1});
+    std::vector<engine::MeshRenderer*> first, third;
+    for (int copy = 0; copy < 3; ++copy) {
+        auto& a = box("A", {-1.2f, 0, static_cast<float>(copy) * 20.0f}, white);
+        auto& b = box("B", {1.2f, 0, static_cast<float>(copy) * 20.0f}, white);
+        appendBakedLight({red, green}, {{&a, 0}, {&b, 1}});
+        (copy == 0 ? first : third) = {&a, &b};
+    }
+    EXPECT_EQ(engine::Lightmaps::count(), 10u);
+    EXPECT_EQ(first[0]->lightmapIndex, 4);
+    EXPECT_EQ(first[1]->lightmapIndex, 5);
+    EXPECT_EQ(third[0]->lightmapIndex, 8);
+    EXPECT_EQ(third[1]->lightmapIndex, 9);
+    EXPECT_EQ(engine::Lightmaps::lightmaps()[9].lightmapColor, green);
+
+    // The nearest copy is lit by its own maps, not by the sun.
+    auto p = frame();
+    keep(*p, "lightmaps");
+    const auto leftPx = engine::Camera::main()->worldToScreenPoint({-1.2f, 0, -0.5f});
+    const auto rightPx = engine::Camera::main()->worldToScreenPoint({1.2f, 0, -0.5f});
+    auto at = [&](const glm::vec3& s) {
+        const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
+        return mean(*p, x - 2, y - 2, x + 2, y + 2);
+    };
+    EXPECT_GT(at(leftPx).r, 0.9f);
+    EXPECT_LT(at(leftPx).g, 0.1f);
+    EXPECT_GT(at(rightPx).g, 0.9f);
+    EXPECT_LT(at(rightPx).r, 0.1f);
+
+    // An index past the list draws with the scene's lights instead.
+    first[0]->lightmapIndex = 42;
+    p = frame();
+    EXPECT_GT(at(leftPx).g, 0.9f);
+}
+
+TEST_F(RenderFixture, PointLightsLightWhatIsInRange) {
+    camera({0, 9, -5}, {0, 0, 0});
+    engine::RenderSettings::current().ambientLight = glm::vec4(0, 0, 0, 1);
+    auto& ground = scene().createObject("Ground");
+    ground.addComponent<engine::MeshRenderer>(engine::Mesh::plane(40, 40), engine::Material::make({1, 1, 1, 1}));
+    // Ten lights in a row, each with its own patch of ground: all of them must show.
+    for (int i = 0; i < 10; ++i) {
+        auto& obj = scene().createObject("Lamp");
+        obj.transform().setPosition({static_cast<float>(i - 5) * 1.5f + 0.75f, 0.5f, 0});
+        auto& l = obj.addComponent<engine::Light>(engine::Light::Type::Point);
+        l.color = i % 2 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1);
+        l.intensity = 3.0f;
+        l.range = 1.2f;
+    }
+    const auto p = frame();
+    keep(*p, "point_lights");
+    EXPECT_EQ(renderer->stats().pointLights, 10u);
+    for (int i = 0; i < 10; ++i) {
+        const auto s = engine::Camera::main()->worldToScreenPoint({static_cast<float>(i - 5) * 1.5f + 0.75f, 0, 0});
+        const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
+        const glm::vec3 c = mean(*p, x - 1, y - 1, x + 1, y + 1);
+        SCOPED_TRACE(i);
+        EXPECT_GT(i % 2 ? c.r : c.g, 0.3f);
+        EXPECT_LT(i % 2 ? c.g : c.r, 0.05f);
+    }
+    EXPECT_LT(luma(mean(*p, 0, 0, 10, 10)), 0.01f);  // out of every light's reach
+}
+
+TEST_F(RenderFixture, FogTurnsFarSurfacesToTheFogColour) {
+    camera({0, 0, -5}, {0, 0, 0});
+    sun({0, 0, 1});
+    auto& rs = engine::RenderSettings::current();
+    rs.ambientLight = glm::vec4(0.2f, 0.2f, 0.2f, 1);
+    rs.fog = true;
+    rs.fogColor = glm::vec4(0, 0, 1, 1);
+    rs.fogStartDistance = 10;
+    rs.fogEndDistance = 100;
+    box("Near", {-1.5f, 0, 0}, engine::Material::make({1, 1, 1, 1}));
+    box("Far", {30, 0, 200}, engine::Material::make({1, 1, 1, 1}), glm::vec3(40.0f));
+    const auto p = frame();
+    keep(*p, "fog");
+    auto at = [&](const glm::vec3& world) {
+        const auto s = engine::Camera::main()->worldToScreenPoint(world);
+        const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
+        return mean(*p, x - 2, y - 2, x + 2, y + 2);
+    };
+    const glm::vec3 nearC = at({-1.5f, 0, -0.5f});
+    const glm::vec3 farC = at({30, 0, 180});
+    EXPECT_GT(nearC.r, 0.9f);
+    EXPECT_LT(farC.r, 0.02f);
+    EXPECT_GT(farC.b, 0.98f);
+}
+
+TEST_F(RenderFixture, SkyRunsFromTheHorizonUpToTheZenith) {
+    auto& cam = camera({0, 1, 0}, {0, 1.2f, 10});
+    cam.clearFlags = engine::Camera::ClearFlags::Sky;
+    cam.skyTopColor = glm::vec4(0, 0, 1, 1);
+    cam.skyHorizonColor = glm::vec4(1, 1, 1, 1);
+    cam.skyGroundColor = glm::vec4(0, 0.5f, 0, 1);
+    const auto p = frame();
+    keep(*p, "sky");
+    const glm::vec3 top = mean(*p, 0, 0, kWidth, 4), bottom = mean(*p, 0, kHeight - 4, kWidth, kHeight);
+    const glm::vec3 horizonBand = mean(*p, 0, kHeight / 2, kWidth, kHeight / 2 + 3);  // just above it
+    EXPECT_LT(top.r, horizonBand.r);   // bluer toward the top
+    EXPECT_GT(horizonBand.r, 0.8f);
+    EXPECT_GT(bottom.g, 2.0f * bottom.r);  // the ground colour below
+}
+
+}  // namespace

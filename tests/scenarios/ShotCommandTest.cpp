@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <stb_image.h>
+
+#include "support/RunCommand.h"
+
+using testsupport::runOvertake;
+
+namespace {
+
+class ShotCommandTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("overtake-shot-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    static bool pngSize(const std::string& file, int& w, int& h) {
+        int n = 0;
+        return stbi_info(file.c_str(), &w, &h, &n) != 0;
+    }
+};
+
+TEST_F(ShotCommandTest, WritesAPictureOfTheAskedSizeWithNoDisplay) {
+    const auto r = runOvertake("shot '" + path("menu.png") + "' --size 320x180 --at 0.5 --data-dir '" + dir.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int w = 0, h = 0;
+    ASSERT_TRUE(pngSize(path("menu.png"), w, h));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+    EXPECT_NE(r.err.find("offscreen"), std::string::npos) << r.err;
+}
+
+TEST_F(ShotCommandTest, AScriptTakesPicturesOnTheWayAndMayEndTheRunEarly) {
+    std::ofstream(dir / "run.txt") << "0.2 shot " << path("early.png") << "\n0.4 quit\n";
+    const auto r = runOvertake("shot '" + path("end.png") + "' --size 64x64 --at 30 --script '" + path("run.txt") +
+                               "' --data-dir '" + dir.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int w = 0, h = 0;
+    EXPECT_TRUE(pngSize(path("early.png"), w, h));
+    EXPECT_TRUE(pngSize(path("end.png"), w, h));
+    EXPECT_EQ(w, 64);
+}
+
+TEST_F(ShotCommandTest, AnUnknownSceneIsAUsageError) {
+    const auto r = runOvertake("shot '" + path("x.png") + "' --scene NoSuchScene");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(path("x.png")));
+}
+
+}  // namespace
