@@ -309,6 +309,28 @@ TEST_F(PhysicsTest, CollisionEnterOncePerContactStart) {
     EXPECT_EQ(groundLog.count("collision"), 2u);
 }
 
+TEST_F(PhysicsTest, CollisionNamesTheBodyAndTheChildColliderThatTouched) {
+    GameObject& g = ground(0.0f);
+    auto& groundLog = g.addComponent<ContactLog>();
+    GameObject& car = make("Car", glm::vec3(0.0f, 1.5f, 0.0f));
+    Rigidbody& rb = body(car);
+    auto& carLog = car.addComponent<ContactLog>();
+    GameObject& chassis = make("Chassis", glm::vec3(0.0f, 1.0f, 0.0f), &car);
+    BoxCollider& chassisCol = box(chassis, glm::vec3(2.0f, 0.5f, 4.0f));
+    GameObject& roof = make("Roof", glm::vec3(0.0f, 1.6f, 0.0f), &car);
+    box(roof, glm::vec3(1.5f, 0.5f, 2.0f));
+    auto& chassisLog = chassis.addComponent<ContactLog>();
+    steps(60);
+    // The ground hears of the car's object and body, touched by the chassis.
+    ASSERT_EQ(groundLog.count("collision"), 1u);
+    EXPECT_EQ(groundLog.entries[0].other, &car);
+    EXPECT_EQ(groundLog.entries[0].rigidbody, &rb);
+    EXPECT_EQ(groundLog.entries[0].collider, &chassisCol);
+    // The car's own object hears of it; the child's object does not (it is part of the body).
+    EXPECT_EQ(carLog.count("collision", g), 1u);
+    EXPECT_EQ(chassisLog.count("collision"), 0u);
+}
+
 TEST_F(PhysicsTest, TriggerEnterAndExitOnceEachWithTheOtherCollider) {
     GameObject& zone = make("Can", glm::vec3(0.0f, 0.5f, 10.0f));
     zone.setTag("Fuel");
@@ -610,6 +632,11 @@ TEST_F(PhysicsTest, ChangesSeenByTheNextRay) {
     EXPECT_FALSE(Physics::Raycast(from, dir, 10.0f, hit));
     o.setLayer(LayerMask::Default);
     EXPECT_TRUE(Physics::Raycast(from, dir, 10.0f, hit));
+    col.setIsTrigger(true);
+    EXPECT_TRUE(Physics::Raycast(from, dir, 10.0f, ~0u, hit));
+    EXPECT_FALSE(Physics::Raycast(from, dir, 10.0f, ~0u, hit, QueryTriggerInteraction::Ignore));
+    col.setIsTrigger(false);
+    EXPECT_TRUE(Physics::Raycast(from, dir, 10.0f, ~0u, hit, QueryTriggerInteraction::Ignore));
     col.setEnabled(false);
     EXPECT_FALSE(Physics::Raycast(from, dir, 10.0f, hit));
     col.setEnabled(true);
