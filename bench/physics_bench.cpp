@@ -80,6 +80,7 @@ constexpr float kStep = 0.02f;
 constexpr int kWarmUpSteps = 100;
 
 double g_oursMedianUs = 0.0;
+double g_oursSteeringMedianUs = 0.0;
 
 double median(std::vector<double>& v) {
     std::sort(v.begin(), v.end());
@@ -198,7 +199,7 @@ void runOurs(benchmark::State& state, bool steer) {
     const size_t newCalls = g_newCalls - newBefore, bulletCalls = g_bulletCalls - bulletBefore;
     const double perStep = steps ? 1.0 / static_cast<double>(steps) : 0.0;
     const double med = median(times);
-    if (!steer) g_oursMedianUs = med;
+    (steer ? g_oursSteeringMedianUs : g_oursMedianUs) = med;
     state.counters["median_step_us"] = med;
     state.counters["us_per_car"] = med / kCars;
     state.counters["new_per_step"] = static_cast<double>(newCalls) * perStep;
@@ -320,6 +321,7 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
     state.counters["new_per_step"] = static_cast<double>(newCalls) * perStep;
     state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletCalls) * perStep;
     if (g_oursMedianUs > 0.0) state.counters["ours_to_bullet"] = g_oursMedianUs / med;
+    if (g_oursSteeringMedianUs > 0.0) state.counters["steering_to_bullet"] = g_oursSteeringMedianUs / med;
     state.counters["player_z"] = scene.bodies[0]->getWorldTransform().getOrigin().z();
 }
 BENCHMARK(BM_BulletRaycastVehicles)->Iterations(2000)->Unit(benchmark::kMicrosecond);
