@@ -18,6 +18,16 @@ class Rigidbody;
 // Engine::ensureSystem. Each physics step: drag, one fixed Bullet step (no sub-steps, no
 // interpolation), dynamic poses back to their transforms, then the contact and trigger hooks.
 // Runs are deterministic: all bookkeeping is ordered by component ids.
+//
+// Contact news, after each step, to the enabled components of the objects named:
+// - onCollisionEnter once for each pair of bodies (or body and static collider) that starts
+//   touching, on both bodies' objects (a static collider's own object); a pair that parts and
+//   touches again is news again. Kinematic bodies do not collide with static colliders or with
+//   each other.
+// - onTriggerEnter / onTriggerExit once for each pair of colliders, one a trigger, that starts or
+//   stops overlapping (at least one of them on a body), on each collider's object and on its
+//   body's object, each handed the other collider. A collider switched off or destroyed leaves
+//   without exit news; switched on again inside, it enters afresh.
 class PhysicsWorld : public EngineSystem {
 public:
     PhysicsWorld();
