@@ -1,10 +1,14 @@
 #include "app/GameBoot.h"
 
 #include "app/UsageError.h"
+#include "content/Autopilot.h"
 #include "content/SceneRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/services/Reachability.h"
+#include "game/GameExecutionOrder.h"
+#include "game/persistence/SaveManager.h"
 
 namespace app {
 
@@ -12,7 +16,22 @@ void GameBoot::prepare(engine::Engine& engine, const CommonOptions& common) {
     if (!common.dataDir.empty()) engine::Application::setDataDirOverride(common.dataDir);
     if (!common.network.empty() && common.network != "wifi" && common.network != "carrier" && common.network != "none")
         throw UsageError("--network must be wifi, carrier or none, not '" + common.network + "'");
+    if (auto network = engine::Reachability::parse(common.network)) engine::Reachability::setOverride(*network);
+    else engine::Reachability::clearOverride();
+    game::GameExecutionOrder::install();
     content::SceneRegistry::registerAll(engine.scenes());
+}
+
+void GameBoot::startRun(engine::Engine& engine, const RunOptions& run, const std::string& scene) {
+    engine.scenes().loadNow(0);
+    if (auto* save = game::SaveManager::Instance) {
+        if (!run.mode.empty()) save->currentGameModeIndex = run.mode == "time-attack" ? 1 : 0;
+        if (!run.road.empty()) save->currentConditionIndex = run.road == "two-way" ? 1 : 0;
+        if (!run.daytime.empty()) save->currentDayTimeIndex = run.daytime == "night" ? 1 : 0;
+        if (run.car) save->currentCarIndex = *run.car;
+    }
+    if (scene != engine.scenes().sceneName(0)) engine.scenes().loadNow(scene);
+    if (run.autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());
 }
 
 const char* GameBoot::defaultScene() { return content::SceneRegistry::defaultDrivingScene(); }

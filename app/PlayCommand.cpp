@@ -58,7 +58,7 @@ int runPlay(const PlayOptions& o) {
         throw UsageError(e.what());
     }
 
-    engine.scenes().loadNow(scene);
+    GameBoot::startRun(engine, o.run, scene);
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window.refreshRate()));
     bool vsync = window.vsync();

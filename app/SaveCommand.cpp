@@ -1,9 +1,177 @@
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/GameBoot.h"
 #include "app/Options.h"
+#include "app/UsageError.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/PosixFileSystem.h"
+#include "game/persistence/SaveManager.h"
 
 namespace app {
 
-int runSave(const SaveOptions&) { throw std::runtime_error("'save' is not available in this build yet"); }
+namespace {
+
+using Flags = std::optional<std::vector<bool>>;
+
+// The save data's fields, in SaveManager's order, as the command shows and sets them.
+struct Field {
+    const char* name;
+    int game::SaveManager::*number;  // or
+    Flags game::SaveManager::*flags;
+    bool persisted;
+};
+
+const Field kFields[] = {
+    {"currentCarIndex", &game::SaveManager::currentCarIndex, nullptr, true},
+    {"currentMapIndex", &game::SaveManager::currentMapIndex, nullptr, true},
+    {"currentGameModeIndex", &game::SaveManager::currentGameModeIndex, nullptr, false},
+    {"currentConditionIndex", &game::SaveManager::currentConditionIndex, nullptr, true},
+    {"currentDayTimeIndex", &game::SaveManager::currentDayTimeIndex, nullptr, true},
+    {"currentWeatherIndex", &game::SaveManager::currentWeatherIndex, nullptr, true},
+    {"postEffects", &game::SaveManager::postEffects, nullptr, true},
+    {"bloom", &game::SaveManager::bloom, nullptr, true},
+    {"vignette", &game::SaveManager::vignette, nullptr, true},
+    {"colorAdjustment", &game::SaveManager::colorAdjustment, nullptr, true},
+    {"money", &game::SaveManager::money, nullptr, true},
+    {"highScore", &game::SaveManager::highScore, nullptr, true},
+    {"carsUnlocked", nullptr, &game::SaveManager::carsUnlocked, true},
+    {"mapUnlocked", nullptr, &game::SaveManager::mapUnlocked, true},
+};
+
+// Longer than any menu needs, short enough that the file stays small.
+constexpr size_t kMaxFlags = 65536;
+
+struct Assignment {
+    const Field* field = nullptr;
+    int number = 0;
+    Flags flags;
+};
+
+int parseNumber(const std::string& name, const std::string& text) {
+    int32_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        throw UsageError(name + " must be a whole number from -2147483648 to 2147483647, not '" + text + "'");
+    return v;
+}
+
+Flags parseFlags(const std::string& name, const std::string& text) {
+    if (text == "null") return std::nullopt;
+    std::vector<bool> flags;
+    if (text.empty()) return flags;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (item != "0" && item != "1")
+            throw UsageError(name + " must be a comma list of 0 and 1, or null, not '" + text + "'");
+        if (flags.size() == kMaxFlags) throw UsageError(name + " may have at most " + std::to_string(kMaxFlags) + " entries");
+        flags.push_back(item == "1");
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return flags;
+}
+
+std::vector<Assignment> parseAssignments(const std::vector<std::string>& texts) {
+    std::vector<Assignment> out;
+    for (const std::string& text : texts) {
+        const size_t eq = text.find('=');
+        if (eq == std::string::npos) throw UsageError("'" + text + "' is not field=value");
+        const std::string name = text.substr(0, eq);
+        const std::string value = text.substr(eq + 1);
+        const Field* field = nullptr;
+        for (const Field& f : kFields)
+            if (name == f.name) field = &f;
+        if (!field) throw UsageError("no save field named '" + name + "'");
+        if (!field->persisted) throw UsageError(name + " lives in memory only and is never saved");
+        Assignment a;
+        a.field = field;
+        if (field->number) a.number = parseNumber(name, value);
+        else a.flags = parseFlags(name, value);
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+nlohmann::ordered_json toJson(const game::SaveManager& save) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const Field& f : kFields) {
+        if (f.number) {
+            j[f.name] = save.*f.number;
+        } else if (const Flags& flags = save.*f.flags; flags) {
+            auto a = nlohmann::ordered_json::array();
+            for (bool b : *flags) a.push_back(b);
+            j[f.name] = std::move(a);
+        } else {
+            j[f.name] = nullptr;
+        }
+    }
+    return j;
+}
+
+// Only warnings and errors reach stderr while the command runs: stdout carries the JSON.
+class QuietLog {
+public:
+    QuietLog() { engine::Debug::setStderrLevel(engine::Debug::Level::Warning); }
+    ~QuietLog() { engine::Debug::setStderrLevel(engine::Debug::Level::Info); }
+};
+
+// `show` only looks: a damaged file stays where it is instead of being moved aside.
+class ReadOnlyFileSystem : public engine::PosixFileSystem {
+public:
+    ReadOnlyFileSystem() { engine::FileSystem::setCurrent(this); }
+    ~ReadOnlyFileSystem() override { engine::FileSystem::setCurrent(nullptr); }
+    Handle create(const std::string&, std::string& error) override { return refuse(error), kNoHandle; }
+    bool rename(const std::string&, const std::string&, std::string& error) override { return refuse(error); }
+    bool remove(const std::string&) override { return false; }
+
+private:
+    static bool refuse(std::string& error) {
+        error = "'save show' changes no file";
+        return false;
+    }
+};
+
+}  // namespace
+
+int runSave(const SaveOptions& o) {
+    // Every assignment is checked before the file is touched.
+    const std::vector<Assignment> changes = o.action == "set" ? parseAssignments(o.assignments) : std::vector<Assignment>{};
+    QuietLog quiet;
+    std::optional<ReadOnlyFileSystem> readOnly;
+    if (o.action == "show") readOnly.emplace();
+    engine::Application::setHeadless(true);
+    engine::Engine engine;
+    GameBoot::prepare(engine, o.common);
+    auto& save = engine.scenes().active().createObject("SaveManager").addComponent<game::SaveManager>();
+
+    if (o.action == "show") {
+        std::cout << toJson(save).dump(2) << std::endl;
+        return 0;
+    }
+    for (const Assignment& a : changes) {
+        if (a.field->number) save.*a.field->number = a.number;
+        else save.*a.field->flags = a.flags;
+    }
+    save.Save();
+    if (!save.lastSaveSucceeded()) throw std::runtime_error("the save file could not be written");
+    return 0;
+}
 
 }  // namespace app

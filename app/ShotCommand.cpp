@@ -63,7 +63,7 @@ int runShot(const ShotOptions& o) {
             due.push_back(file);
         });
 
-    engine.scenes().loadNow(scene);
+    GameBoot::startRun(engine, o.run, scene);
     constexpr double kFrame = 1.0 / 60.0;
     const long long frames = std::max(1LL, static_cast<long long>(std::llround(o.at / kFrame)));
     bool lastDrawn = false;

@@ -34,7 +34,7 @@ int runSim(const SimOptions& o) {
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
-    engine.scenes().loadNow(scene);
+    GameBoot::startRun(engine, o.run, scene);
     constexpr double kFrame = 1.0 / 60.0;
     const auto frames = static_cast<long long>(std::llround(o.seconds / kFrame));
     try {

@@ -1,15 +1,37 @@
 #include "content/SceneRegistry.h"
 
+#include "content/DrivingSceneBuilder.h"
+#include "content/Tuning.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/persistence/SaveManager.h"
 
 namespace content {
 
 void SceneRegistry::registerAll(engine::SceneManager& scenes) {
-    // Placeholder main menu until the front end lands.
-    scenes.registerScene(0, "MainMenuScene", [](engine::Scene& s) { s.createObject("Main Camera"); });
+    // Placeholder main menu until the front end lands: it makes the save data, which then
+    // survives every load, as the real one does.
+    scenes.registerScene(0, "MainMenuScene", [](engine::Scene& s) {
+        s.createObject("Main Camera");
+        s.createObject("SaveManager").addComponent<game::SaveManager>();
+    });
+    struct Driving {
+        int index;
+        const char* name;
+        Theme::Kind theme;
+    };
+    static constexpr Driving driving[] = {
+        {1, "CityDayScene", Theme::Kind::City},     {2, "CityNightScene", Theme::Kind::City},
+        {3, "SubDayScene", Theme::Kind::Suburb},    {4, "SubNightScene", Theme::Kind::Suburb},
+        {5, "ForestScene", Theme::Kind::Forest},    {6, "BeachScene", Theme::Kind::Beach},
+    };
+    for (const auto& d : driving) {
+        const Theme::Kind theme = d.theme;
+        scenes.registerScene(d.index, d.name,
+                             [theme](engine::Scene& s) { DrivingSceneBuilder::build(s, theme, Tuning::standard()); });
+    }
 }
 
-const char* SceneRegistry::defaultDrivingScene() { return "MainMenuScene"; }
+const char* SceneRegistry::defaultDrivingScene() { return "ForestScene"; }
 
 }  // namespace content

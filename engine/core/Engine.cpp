@@ -152,16 +152,48 @@ void Engine::registerComponent(Component& c) {
     hookedPending_.push_back(&c);
 }
 
-void Engine::wake(GameObject& root) {
-    if (!root.live_ || !root.activeInHierarchy_ || root.destroyPending_) return;
-    wakeRecursive(root);
+void Engine::wake(GameObject& root) { wakeAll({&root}); }
+
+void Engine::wakeAll(const std::vector<GameObject*>& roots) {
+    // Everything built together wakes together, by execution order then creation order, so a
+    // class that others read at creation (a clock, the run settings) can be ordered first.
+    std::vector<Component*> batch;
+    std::vector<GameObject*> stack;
+    for (GameObject* r : roots) {
+        if (!r->live_ || !r->activeInHierarchy_ || r->destroyPending_) continue;
+        stack.push_back(r);
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            for (auto& c : o->components_) batch.push_back(c.get());
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+                if ((*it)->live_ && (*it)->activeInHierarchy_ && !(*it)->destroyPending_) stack.push_back(it->get());
+        }
+    }
+    std::stable_sort(batch.begin(), batch.end(), hookOrder);
+    std::vector<uint64_t> ids;
+    ids.reserve(batch.size());
+    for (Component* c : batch) ids.push_back(c->id_);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        // A hook may have destroyed a component of the batch; destroyed ones stay allocated until
+        // the end of the frame, so the pointer is still safe to read.
+        if (batch[i]->destroyed_ || batch[i]->id_ != ids[i]) continue;
+        wakeComponent(*batch[i]);
+    }
 }
 
-void Engine::wakeRecursive(GameObject& obj) {
-    activityChanged(obj, true);
-    for (size_t i = 0; i < obj.children_.size(); ++i) {
-        GameObject& ch = *obj.children_[i];
-        if (ch.live_ && ch.activeInHierarchy_ && !ch.destroyPending_) wakeRecursive(ch);
+void Engine::wakeComponent(Component& c) {
+    GameObject& obj = *c.owner_;
+    if (c.destroyed_ || !obj.live_ || !obj.activeInHierarchy_ || obj.destroyPending_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.onCreate();
+        if (c.destroyed_ || !obj.activeInHierarchy_) return;
+    }
+    if (c.enabled_ && !c.enableHookDone_) {
+        c.enableHookDone_ = true;
+        if (!c.started_) startPending_.push_back(&c);
+        c.onEnable();
     }
 }
 
@@ -332,7 +364,7 @@ void Engine::endConstruction() {
             for (auto& ch : o->children_) stack.push_back(ch.get());
         }
     }
-    for (GameObject* r : roots) wake(*r);
+    wakeAll(roots);
 }
 
 // ---------------------------------------------------------------------------------------------

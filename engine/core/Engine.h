@@ -81,6 +81,7 @@ public:
     uint64_t nextId() { return ++ids_; }
     void registerComponent(Component& c);
     void wake(GameObject& root);  // creation and enable hooks for a live, active tree
+    void wakeComponent(Component& c);  // creation and enable hooks of one component, if due
     void activityChanged(GameObject& obj, bool nowActive);
     void componentEnabledChanged(Component& c);
     void destroy(GameObject& obj);     // at the end of the frame
@@ -136,7 +137,7 @@ private:
     void resumeRoutines(Routine::Wait kind);
     bool resumeOne(RoutineEntry& e);
     void runInvokes();
-    void wakeRecursive(GameObject& obj);
+    void wakeAll(const std::vector<GameObject*>& roots);
     void destroyNow(GameObject& obj);
     void killComponent(Component& c);
 

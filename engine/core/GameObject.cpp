@@ -18,7 +18,12 @@ GameObject::~GameObject() {
 
 bool GameObject::isDead(const Component& c) { return c.destroyed(); }
 
-void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::setLayer(int layer) {
+    layer = std::clamp(layer, 0, 31);
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++layerChanges_;
+}
 
 void GameObject::setLayerRecursively(int layer) {
     setLayer(layer);
@@ -51,6 +56,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         if (p == this) return;  // would make a cycle
     const glm::vec3 worldPos = transform_.position();
     const glm::quat worldRot = transform_.rotation();
+    Transform* oldParentTransform = parent_ ? &parent_->transform_ : nullptr;
 
     std::unique_ptr<GameObject> self;
     if (parent_) {
@@ -62,6 +68,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         self = scene_->takeRoot(*this);
     }
     parent_ = newParent;
+    transform_.moveWatchers(oldParentTransform, newParent ? &newParent->transform_ : nullptr);
     if (newParent) {
         newParent->children_.push_back(std::move(self));
         if (newParent->scene_ != scene_) setSceneRecursive(newParent->scene_);
@@ -72,7 +79,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);
     }
-    Transform::markChanged();
+    transform_.touch();
     refreshActivity(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -102,7 +109,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Engine& e = Engine::current();
     e.registerComponent(c);
     components_.push_back(std::move(component));
-    if (live_ && activeInHierarchy_ && !destroyPending_) e.activityChanged(*this, true);
+    e.wakeComponent(c);
 }
 
 namespace {

@@ -31,6 +31,8 @@ public:
     int layer() const { return layer_; }
     void setLayer(int layer);
     void setLayerRecursively(int layer);
+    // Counts layer changes of any object, so query caches (physics rays) can tell they are stale.
+    static uint64_t layerChangeCount() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -120,6 +122,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline uint64_t layerChanges_ = 0;
 };
 
 }  // namespace engine

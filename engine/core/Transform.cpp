@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,17 +16,38 @@ Transform* Transform::parent() const {
 
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    markChanged();
+    touch();
 }
 
 void Transform::setLocalRotation(const glm::quat& r) {
     localRotation_ = r;
-    markChanged();
+    touch();
 }
 
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    markChanged();
+    touch();
+}
+
+bool Transform::changedSince(uint64_t epoch) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->stamp_ > epoch) return true;
+    return false;
+}
+
+void Transform::addWatch() {
+    for (Transform* t = this; t; t = t->parent()) ++t->watchers_;
+}
+
+void Transform::removeWatch() {
+    for (Transform* t = this; t; t = t->parent())
+        if (t->watchers_ > 0) --t->watchers_;
+}
+
+void Transform::moveWatchers(Transform* oldParent, Transform* newParent) {
+    if (watchers_ == 0) return;
+    for (Transform* t = oldParent; t; t = t->parent()) t->watchers_ -= std::min(t->watchers_, watchers_);
+    for (Transform* t = newParent; t; t = t->parent()) t->watchers_ += watchers_;
 }
 
 glm::vec3 Transform::position() const {
@@ -34,22 +56,43 @@ glm::vec3 Transform::position() const {
     return p->transformPoint(localPosition_);
 }
 
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+    // Innermost first, as the recursive definition, without the calls.
+    glm::vec3 p = local;
+    for (const GameObject* o = owner_; o; o = o->parent()) {
+        const Transform& t = o->transform();
+        p = t.localPosition_ + t.localRotation_ * (t.localScale_ * p);
+    }
+    return p;
+}
+
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    if (!p) return localRotation_;
-    return p->rotation() * localRotation_;
+    // Same products, in the same order, as parent()->rotation() * localRotation_ recursively,
+    // without the calls (this runs for every wheel point many times a physics step).
+    const Transform* chain[16];
+    int n = 0;
+    for (const GameObject* o = owner_; o; o = o->parent()) {
+        if (n == 16) {
+            const Transform* p = parent();
+            return p->rotation() * localRotation_;
+        }
+        chain[n++] = &o->transform();
+    }
+    glm::quat r = chain[n - 1]->localRotation_;
+    for (int i = n - 2; i >= 0; --i) r = r * chain[i]->localRotation_;
+    return r;
 }
 
 void Transform::setPosition(const glm::vec3& worldPosition) {
     const Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(worldPosition) : worldPosition;
-    markChanged();
+    touch();
 }
 
 void Transform::setRotation(const glm::quat& worldRotation) {
     const Transform* p = parent();
     localRotation_ = p ? glm::normalize(glm::inverse(p->rotation()) * worldRotation) : worldRotation;
-    markChanged();
+    touch();
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
@@ -87,12 +130,6 @@ glm::mat4 Transform::localToWorldMatrix() const {
                   glm::scale(glm::mat4(1.0f), localScale_);
     const Transform* p = parent();
     return p ? p->localToWorldMatrix() * m : m;
-}
-
-glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-    glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
-    const Transform* par = parent();
-    return par ? par->transformPoint(p) : p;
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {

@@ -53,12 +53,34 @@ public:
     // poses (physics, rendering) can tell cheaply whether anything moved since they last looked.
     static uint64_t changeEpoch() { return epoch_; }
     static void markChanged() { ++epoch_; }
+    // Marks this transform itself as changed (bumps the epoch and stamps this transform).
+    void touch() {
+        stamp_ = ++epoch_;
+        if (watchers_) watchedEpoch_ = epoch_;
+    }
+    // The epoch of this transform's own last change (not its parents').
+    uint64_t changeStamp() const { return stamp_; }
+    // True when this transform or any parent changed after the given epoch, so its world pose
+    // may differ from what was seen then. Cheap: compares stamps up the parent chain.
+    bool changedSince(uint64_t epoch) const;
+
+    // Watching: a system that mirrors some poses (physics) watches those transforms; a change of a
+    // watched transform or of any of its parents sets watchedChangeEpoch() to the new epoch, so the
+    // system can skip its scan while only unwatched objects move (a car's steered wheel points).
+    static uint64_t watchedChangeEpoch() { return watchedEpoch_; }
+    void addWatch();
+    void removeWatch();
 
 private:
     GameObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    uint64_t stamp_ = 0;
+    uint32_t watchers_ = 0;  // watched transforms at or below this one
+    static inline uint64_t watchedEpoch_ = 1;
+    friend class GameObject;  // re-parenting moves the watch counts
+    void moveWatchers(Transform* oldParent, Transform* newParent);
     static inline uint64_t epoch_ = 1;
 };
 

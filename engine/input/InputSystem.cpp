@@ -297,8 +297,11 @@ void InputSystem::removeFeeder(int id) {
 
 void InputSystem::beginFrame() {
     {
-        auto feeders = feeders_;  // a feeder may remove itself
-        for (auto& f : feeders) f.second();
+        // Run copies: a feeder may remove itself. The copy list keeps its capacity, so a frame
+        // with feeders allocates nothing.
+        feedersRunning_.assign(feeders_.begin(), feeders_.end());
+        for (auto& f : feedersRunning_) f.second();
+        feedersRunning_.clear();
     }
     down_.clear();
     up_.clear();

@@ -124,6 +124,7 @@ private:
     std::vector<int> touchesDown_;
     glm::vec2 mouse_{0.0f};
     std::vector<std::pair<int, Feeder>> feeders_;
+    std::vector<std::pair<int, Feeder>> feedersRunning_;
     int nextFeeder_ = 0;
 };
 

@@ -183,8 +183,7 @@ protected:
     testsupport::CommandResult sim(const std::string& script) {
         const auto file = dir / "run.txt";
         std::ofstream(file) << script;
-        return testsupport::runOvertake("sim --seconds 1 --data-dir '" + dir.string() + "' --script '" + file.string() +
-                                        "'");
+        return testsupport::runOvertake("sim --seconds 1 --data-dir " + dir.string() + " --script " + file.string());
     }
 };
 

@@ -265,3 +265,34 @@ TEST_F(LifecycleTest, ComponentAddedToALiveObjectWakesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class Clock : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+class Settings : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+
+TEST_F(LifecycleTest, CreationHooksOfOneLoadFollowTheExecutionOrder) {
+    // The settings are built first in the tree but read the clock when created, so the table
+    // puts the clock first.
+    engine::ExecutionOrder::set<Clock>(-300);
+    engine::ExecutionOrder::set<Settings>(-200);
+    registerScene("S", 0, [&](Scene& s) {
+        auto& root = s.createObject("Level");
+        root.addComponent<Recorder>(log, "plain");
+        root.addComponent<Settings>(log, "settings");
+        s.createObject("Clock", &root).addComponent<Clock>(log, "clock");
+    });
+    engine.scenes().loadNow("S");
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"clock.create", "clock.enable", "settings.create",
+                                                    "settings.enable", "plain.create", "plain.enable"}));
+    engine::ExecutionOrder::set<Clock>(0);
+    engine::ExecutionOrder::set<Settings>(0);
+}
+
+}  // namespace

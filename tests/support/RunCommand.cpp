@@ -1,40 +1,40 @@
 #include "support/RunCommand.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include "support/Process.h"
 
 namespace testsupport {
 
 namespace {
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// Splits on blanks; single quotes group a word, as in a shell.
+std::vector<std::string> splitWords(const std::string& s) {
+    std::vector<std::string> out;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (char c : s) {
+        if (c == '\'') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (c == ' ' || c == '\t' || c == '\n')) {
+            if (inWord) out.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) out.push_back(word);
+    return out;
 }
 }  // namespace
 
 CommandResult runOvertake(const std::string& args) {
-    char outTmpl[] = "/tmp/overtake-out-XXXXXX";
-    char errTmpl[] = "/tmp/overtake-err-XXXXXX";
-    const int outFd = mkstemp(outTmpl);
-    const int errFd = mkstemp(errTmpl);
-    if (outFd >= 0) close(outFd);
-    if (errFd >= 0) close(errFd);
-    const std::string cmd = std::string("'") + OVERTAKE_EXE + "' " + args + " >" + outTmpl + " 2>" + errTmpl + " </dev/null";
-    const int raw = std::system(cmd.c_str());
-    CommandResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(outTmpl);
-    r.err = slurp(errTmpl);
-    std::remove(outTmpl);
-    std::remove(errTmpl);
-    return r;
+    std::vector<std::string> argv{OVERTAKE_EXE};
+    for (auto& w : splitWords(args)) argv.push_back(std::move(w));
+    const ProcessResult p = runProcess(argv);
+    return CommandResult{p.exitCode, p.out, p.err};
 }
 
 }  // namespace testsupport

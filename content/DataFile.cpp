@@ -1,0 +1,27 @@
+#include "content/DataFile.h"
+
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace content {
+
+std::filesystem::path DataFile::folder() {
+    if (const char* env = std::getenv("OVERTAKE_DATA_DIR"); env && *env) return env;
+    return OVERTAKE_DATA_DIR;
+}
+
+const nlohmann::json& DataFile::load(const std::string& name) {
+    static std::map<std::string, nlohmann::json> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    const auto path = folder() / name;
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot open data file " + path.string());
+    try {
+        return cache.emplace(name, nlohmann::json::parse(in)).first->second;
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error("data file " + path.string() + ": " + e.what());
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,111 @@
+#include "content/DrivingSceneBuilder.h"
+
+#include <vector>
+
+#include "content/DayNightLook.h"
+#include "content/EnvironmentPieces.h"
+#include "content/InRunCanvas.h"
+#include "content/PlayerCarTemplate.h"
+#include "content/RoadPieces.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "game/camera/CameraCustomController.h"
+#include "game/persistence/SaveManager.h"
+#include "game/scoring/GameLevelSettings.h"
+#include "game/world/EnvironmentPoolSpawner.h"
+#include "game/world/RoadDestroy.h"
+#include "game/world/RoadSpawner.h"
+
+namespace content {
+
+namespace {
+
+DayNightLook::Look lookOf(const Theme& theme, Theme::Lighting lighting) {
+    DayNightLook::Look l;
+    const glm::vec3 sky = theme.color(lighting, "sky");
+    l.fog = theme.color(lighting, "fog");
+    l.skyHorizon = l.fog;
+    l.skyTop = sky * (lighting == Theme::Lighting::Day ? 0.78f : 0.7f);
+    l.skyGround = theme.color(lighting, "terrainFar");
+    return l;
+}
+
+}  // namespace
+
+void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tuning& tuning) {
+    const Theme& theme = Theme::get(kind);
+    const Theme::Lighting day = Theme::Lighting::Day;
+
+    // The sun first: the run configuration takes the first light of the scene as its own.
+    auto& sun = scene.createObject("Directional Light");
+    sun.transform().setRotation(engine::euler(tuning.light.pitch, tuning.light.yaw, 0.0f));
+    auto& light = sun.addComponent<engine::Light>(engine::Light::Type::Directional);
+    light.intensity = tuning.light.intensity;
+
+    // The run configuration: flags and lighting from the save data, before anything starts.
+    scene.createObject("GameLevelSettings").addComponent<game::GameLevelSettings>();
+
+    // The road: a long first piece from behind the start to near where pieces are laid, so the
+    // road ahead is complete from the first frame; then random pieces. The first piece switches
+    // itself off when its end lies as far behind the car as any other piece's does.
+    auto& first = scene.createObject("RoadStart");
+    const float firstLength = kFirstPieceBehind + tuning.road.distancePlayerSpawnPoint - 10.0f;
+    first.transform().setPosition(glm::vec3(0, 0, -kFirstPieceBehind));
+    RoadPieces::dress(first, RoadPieces::bake(0, firstLength, tuning.road, theme, day), firstLength, tuning.road);
+    first.getComponent<game::RoadDestroy>()->distance =
+        tuning.road.destroyDistance + firstLength - tuning.road.pieceLength;
+    auto& roads = scene.createObject("RoadSpawner");
+    auto& spawner = roads.addComponent<game::RoadSpawner>();
+    spawner.distancePlayerSpawnPoint = tuning.road.distancePlayerSpawnPoint;
+    spawner.setRoadCollection(&first.transform());
+    std::vector<engine::Template> roadTemplates;
+    for (int v = 0; v < RoadPieces::kVariants; ++v) roadTemplates.push_back(RoadPieces::makeTemplate(v, tuning.road, theme, day));
+    spawner.setRoadCollections(std::move(roadTemplates));
+
+    // Roadside scenery, day and night sets; the run configuration picks one.
+    auto& envObj = scene.createObject("EnvironmentPoolSpawner");
+    auto& env = envObj.addComponent<game::EnvironmentPoolSpawner>();
+    env.gameObjectPoolSize = tuning.environment.poolSize;
+    env.distancePlayerSpawnPoint = tuning.environment.distancePlayerSpawnPoint;
+    for (int i = 0; i < tuning.environment.poolSize; ++i) {
+        env.environmentDayPrefab.push_back(EnvironmentPieces::makeTemplate(i, tuning, theme, Theme::Lighting::Day));
+        env.environmentNightPrefab.push_back(EnvironmentPieces::makeTemplate(i, tuning, theme, Theme::Lighting::Night));
+    }
+
+    // The player's car, in the paint of the chosen car.
+    const int car = game::SaveManager::Instance ? game::SaveManager::Instance->currentCarIndex : 0;
+    PlayerCarTemplate::make(tuning, car).instantiate();
+
+    // The chase camera: behind and above the car, looking a little down the road.
+    auto& camObj = scene.createObject("Main Camera");
+    camObj.setTag("MainCamera");
+    const glm::vec3 start = tuning.car.startPosition;
+    camObj.transform().setPosition(glm::vec3(0, start.y + tuning.camera.offset2.y, start.z + tuning.camera.offset2.z));
+    camObj.transform().setRotation(engine::euler(tuning.camera.pitch, 0.0f, 0.0f));
+    auto& cam = camObj.addComponent<engine::Camera>();
+    cam.fieldOfView = tuning.camera.fieldOfView;
+    cam.nearClipPlane = tuning.camera.nearClip;
+    cam.farClipPlane = tuning.camera.farClip;
+    auto& follow = camObj.addComponent<game::CameraCustom>();
+    follow.setOffset2(tuning.camera.offset2);
+    follow.setLerpspeed(tuning.camera.lerpspeed);
+    follow.setDuration(tuning.camera.duration);
+    follow.setMagnitude(tuning.camera.magnitude);
+    follow.setShakeLerp(tuning.camera.shakeLerp);
+    follow.setDecreaseFactor(tuning.camera.decreaseFactor);
+
+    InRunCanvas::build(scene);
+
+    auto& lookObj = scene.createObject("DayNightLook");
+    auto& look = lookObj.addComponent<DayNightLook>();
+    look.day = lookOf(theme, Theme::Lighting::Day);
+    look.night = lookOf(theme, Theme::Lighting::Night);
+    look.fogStart = tuning.fog.start;
+    look.fogEnd = tuning.fog.end;
+}
+
+}  // namespace content

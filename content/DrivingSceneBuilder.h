@@ -1,0 +1,23 @@
+#pragma once
+
+#include "content/Theme.h"
+#include "content/Tuning.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace content {
+
+// Builds a driving scene: the sun, the run configuration, the first road piece and the road
+// spawner with its templates, the roadside scenery pool with its day and night templates, the
+// player's car, the chase camera, the in-run interface and the sky. One builder serves every
+// map; the theme gives the look and the props.
+class DrivingSceneBuilder {
+public:
+    static void build(engine::Scene& scene, Theme::Kind theme, const Tuning& tuning);
+    // How far the first piece reaches back behind the car's start.
+    static constexpr float kFirstPieceBehind = 60.0f;
+};
+
+}  // namespace content

@@ -1,0 +1,223 @@
+#include "content/EnvironmentPieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "content/PropShapes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "game/world/PrefabLightmapData.h"
+
+namespace content {
+
+namespace {
+
+// A small deterministic source per piece, so a layout never depends on the run's random state.
+struct Dice {
+    uint32_t s;
+    explicit Dice(uint32_t seed) : s(seed * 2654435761u + 0x9E3779B9u) {}
+    float next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return static_cast<float>(s >> 8) / 16777216.0f;
+    }
+    float range(float a, float b) { return a + (b - a) * next(); }
+    int count(float density) {
+        const int whole = static_cast<int>(density);
+        return whole + (next() < density - static_cast<float>(whole) ? 1 : 0);
+    }
+};
+
+constexpr float kCoverY = -0.01f;
+
+}  // namespace
+
+EnvironmentPieces::Layout EnvironmentPieces::props(MeshBuilder& b, int index, float length, const Theme& theme,
+                                                   Theme::Lighting lighting) {
+    Layout out;
+    const bool night = lighting == Theme::Lighting::Night;
+    for (float side : {-1.0f, 1.0f}) {
+        Dice d(static_cast<uint32_t>(index * 7919 + (side > 0 ? 31 : 0) + static_cast<int>(theme.kind()) * 104729));
+        const bool seaSide = theme.hasSea() && side > 0;
+        const float maxX = seaSide ? 40.0f : 75.0f;
+        auto z = [&] { return d.range(1.0f, length - 1.0f); };
+
+        for (int i = 0, n = d.count(theme.density("pine")); i < n; ++i) {
+            const float r = d.next();
+            const glm::vec3 p(side * (11.5f + (maxX - 11.5f) * r * r), 0, z());
+            const float size = d.range(0.8f, 1.45f);
+            PropShapes::pine(b, p, size, d.next());
+            out.shades.push_back({glm::vec2(p.x, p.z), 1.9f * size, 7.5f * size});
+        }
+        for (int i = 0, n = d.count(theme.density("roundTree")); i < n; ++i) {
+            const glm::vec3 p(side * d.range(11.5f, std::min(maxX, 60.0f)), 0, z());
+            const float size = d.range(0.8f, 1.3f);
+            PropShapes::roundTree(b, p, size, d.next());
+            out.shades.push_back({glm::vec2(p.x, p.z), 1.6f * size, 5.0f * size});
+        }
+        for (int i = 0, n = d.count(theme.density("palm")); i < n; ++i) {
+            const glm::vec3 p(side * d.range(10.8f, 30.0f), 0, z());
+            const float size = d.range(0.9f, 1.25f);
+            PropShapes::palm(b, p, size, d.next());
+            out.shades.push_back({glm::vec2(p.x, p.z), 1.8f * size, 6.5f * size});
+        }
+        for (int i = 0, n = d.count(theme.density("rock")); i < n; ++i) {
+            const glm::vec3 p(side * d.range(10.5f, maxX * 0.7f), 0, z());
+            const float size = d.range(0.5f, 1.6f);
+            PropShapes::rock(b, p, size, d.next());
+            out.shades.push_back({glm::vec2(p.x, p.z), 1.0f * size, 1.1f * size});
+        }
+        for (int i = 0, n = d.count(theme.density("cabin")); i < n; ++i) {
+            const glm::vec3 p(side * d.range(19.0f, 30.0f), 0, d.range(10.0f, length - 10.0f));
+            PropShapes::cabin(b, p, -side, d.next());
+            out.shades.push_back({glm::vec2(p.x, p.z), 3.6f, 4.4f});
+        }
+        for (int i = 0, n = d.count(theme.density("house")); i < n; ++i) {
+            const float slot = length / static_cast<float>(std::max(n, 1));
+            const glm::vec3 p(side * d.range(17.0f, 24.0f), 0, slot * (static_cast<float>(i) + 0.5f));
+            const float variety = d.next();
+            PropShapes::house(b, p, -side, variety);
+            out.shades.push_back({glm::vec2(p.x, p.z), 4.5f, 4.0f + variety * 3.0f});
+        }
+        for (int i = 0, n = d.count(theme.density("tower")); i < n; ++i) {
+            const float slot = length / static_cast<float>(std::max(n, 1));
+            const glm::vec3 p(side * d.range(20.0f, 40.0f), 0, slot * (static_cast<float>(i) + 0.5f));
+            const int floors = 4 + static_cast<int>(d.next() * 11.0f);
+            PropShapes::tower(b, p, floors, d.next());
+            out.shades.push_back({glm::vec2(p.x, p.z), 7.0f, 3.2f * static_cast<float>(floors)});
+        }
+        // Lamps: the theme's own, plus a few on every road at night.
+        const int lamps = d.count(theme.density("lamp") + (night ? 1.0f : 0.0f));
+        for (int i = 0; i < lamps; ++i) {
+            const float slot = length / static_cast<float>(lamps);
+            PropShapes::lamp(b, glm::vec3(side * 9.6f, 0, slot * (static_cast<float>(i) + 0.5f)), -side);
+        }
+    }
+    return out;
+}
+
+void EnvironmentPieces::groundCover(MeshBuilder& b, float length, const Theme& theme) {
+    for (float side : {-1.0f, 1.0f}) {
+        const bool seaSide = theme.hasSea() && side > 0;
+        const float nearOuter = 32.0f;
+        const float outer = seaSide ? 46.0f : kCoverHalfWidth;
+        b.flat("verge", glm::vec3(side * (kRoadClearance + nearOuter) * 0.5f, kCoverY, length * 0.5f),
+               glm::vec2(nearOuter - kRoadClearance, length));
+        b.flat("terrain", glm::vec3(side * (nearOuter + outer) * 0.5f, kCoverY - 0.02f, length * 0.5f),
+               glm::vec2(outer - nearOuter, length));
+    }
+}
+
+void EnvironmentPieces::terrain(MeshBuilder& b, float length, const Theme& theme) {
+    constexpr float farOuter = 700.0f;
+    for (float side : {-1.0f, 1.0f}) {
+        if (theme.hasSea() && side > 0) {
+            b.flat("sea", glm::vec3((46.0f + farOuter) * 0.5f, -0.35f, length * 0.5f), glm::vec2(farOuter - 46.0f, length));
+            continue;
+        }
+        b.flat("terrainFar", glm::vec3(side * (kCoverHalfWidth + farOuter) * 0.5f, -0.1f, length * 0.5f),
+               glm::vec2(farOuter - kCoverHalfWidth, length));
+    }
+}
+
+std::shared_ptr<engine::Texture> EnvironmentPieces::bakeLightmap(const Layout& layout, float length,
+                                                                 Theme::Lighting lighting, const Tuning::Light& light) {
+    constexpr int w = 128, h = 48;
+    auto tex = std::make_shared<engine::Texture>(w, h);
+    // The light of the run configuration's sun and ambient for that time of day, falling on
+    // flat ground; in shadow only the ambient and a little sky light remain.
+    const bool night = lighting == Theme::Lighting::Night;
+    const glm::vec3 ambient = night ? glm::vec3(0.1585084f, 0.1647939f, 0.245283f) : glm::vec3(0.6886792f, 0.606058f, 0.5489943f);
+    const glm::vec3 sun = (night ? glm::vec3(0.24f, 0.58f, 0.73f) : glm::vec3(1.0f, 0.9788977f, 0.9292453f)) *
+                          light.intensity * std::sin(glm::radians(light.pitch));
+    const glm::vec3 lit = ambient + sun, shadow = ambient + sun * 0.15f;
+    // Shadows fall the way the light travels, longer the lower it stands.
+    const float yaw = glm::radians(light.yaw);
+    const glm::vec2 away(std::sin(yaw), std::cos(yaw));
+    const float reach = 1.0f / std::tan(glm::radians(std::max(light.pitch, 10.0f)));
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            const glm::vec2 p(-kCoverHalfWidth + (static_cast<float>(px) + 0.5f) / w * 2.0f * kCoverHalfWidth,
+                              (static_cast<float>(py) + 0.5f) / h * length);
+            float shade = 0.0f;
+            for (const auto& s : layout.shades) {
+                const glm::vec2 c = s.xz + away * (s.height * 0.45f * reach);
+                const float r = s.radius * 1.15f;
+                const float d = glm::length(p - c) / r;
+                if (d < 1.0f) shade = std::max(shade, 1.0f - d * d);
+            }
+            const glm::vec3 v = (lit + (shadow - lit) * shade) / kLightmapRange;
+            tex->setPixel(px, py, glm::vec4(glm::min(v, glm::vec3(1.0f)), 1.0f));
+        }
+    tex->markChanged();
+    return tex;
+}
+
+engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning, const Theme& theme,
+                                                 Theme::Lighting lighting) {
+    struct Cache {
+        Visuals::Baked props, cover, terrain;
+        std::shared_ptr<engine::Texture> lightmap;
+    };
+    auto cache = std::make_shared<std::optional<Cache>>();
+    const Theme* th = &theme;
+    const float length = tuning.environment.pieceLength;
+    const Tuning::Light light = tuning.light;
+    const std::string name = std::string(Theme::kindName(theme.kind())) +
+                             (lighting == Theme::Lighting::Day ? "Day" : "Night") + std::to_string(index);
+    engine::Template t(
+        name,
+        [=](engine::GameObject& root) {
+            if (!*cache) {
+                auto palette = [&](const std::string& slot) { return th->color(lighting, slot); };
+                const std::set<std::string> glow =
+                    lighting == Theme::Lighting::Night ? std::set<std::string>{"window", "lampHead"} : std::set<std::string>{};
+                Cache c;
+                MeshBuilder b;
+                const Layout layout = props(b, index, length, *th, lighting);
+                c.props = Visuals::bake(b, palette, glow);
+                groundCover(b, length, *th);
+                if (hasBakedLight(index)) {
+                    // The light map holds the light divided by its range; the colours make up for it.
+                    c.cover = Visuals::bake(
+                        b, [&](const std::string& slot) { return palette(slot) * kLightmapRange; }, {}, true);
+                    c.lightmap = bakeLightmap(layout, length, lighting, light);
+                } else {
+                    c.cover = Visuals::bake(b, palette, {}, true);
+                }
+                terrain(b, length, *th);
+                for (int i = 0; i < 2; ++i) {
+                    // Low hills on the far land; the seed keeps them with the piece.
+                    const float side = i == 0 ? -1.0f : 1.0f;
+                    if (th->hasSea() && side > 0) continue;
+                    const float fx = 120.0f + static_cast<float>((index * 37 + i * 53) % 130);
+                    const float h = 6.0f + static_cast<float>((index * 11 + i * 7) % 14);
+                    PropShapes::hill(b, glm::vec3(side * fx, 0, length * 0.5f), glm::vec2(70.0f, length * 0.9f), h);
+                }
+                c.terrain = Visuals::bake(b, palette);
+                *cache = std::move(c);
+            }
+            const Cache& c = **cache;
+            engine::Scene& scene = *root.scene();
+            scene.createObject("SpawnPoint", &root).transform().setLocalPosition(glm::vec3(0, 0, length));
+            Visuals::attach(root, c.terrain, "Terrain");
+            engine::MeshRenderer* cover = Visuals::attach(root, c.cover, "GroundCover");
+            Visuals::attach(root, c.props, "Props");
+            if (c.lightmap && cover) {
+                auto& baked = root.addComponent<game::PrefabLightmapData>();
+                baked.setRendererInfo({{cover, 0, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f)}});
+                baked.setLightmaps(std::vector<std::shared_ptr<engine::Texture>>{c.lightmap});
+            }
+        },
+        false);
+    t.setPosition(glm::vec3(0, 0, -100.0f));
+    return t;
+}
+
+}  // namespace content

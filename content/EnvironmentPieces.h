@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "content/MeshBuilder.h"
+#include "content/Theme.h"
+#include "content/Tuning.h"
+#include "content/Visuals.h"
+
+namespace engine {
+class Template;
+class Texture;
+}  // namespace engine
+
+namespace content {
+
+// The roadside scenery: pieces along +Z from Z = 0 to the piece length, from the road's edge out
+// to the horizon. Each piece has its own seeded layout of the theme's props, a ground cover that
+// carries the piece's baked light (tree and building shadows) and the far terrain.
+class EnvironmentPieces {
+public:
+    struct Layout {
+        // Where props stand and how tall they are, for the baked shadows.
+        struct Shade {
+            glm::vec2 xz;
+            float radius;
+            float height;
+        };
+        std::vector<Shade> shades;
+    };
+
+    // The props of piece `index` (its layout repeats for a given index).
+    static Layout props(MeshBuilder& b, int index, float length, const Theme& theme, Theme::Lighting lighting);
+    static void groundCover(MeshBuilder& b, float length, const Theme& theme);
+    static void terrain(MeshBuilder& b, float length, const Theme& theme);
+    // The ground cover's light map: sunlight with soft shadows where props stand.
+    static std::shared_ptr<engine::Texture> bakeLightmap(const Layout& layout, float length, Theme::Lighting lighting,
+                                                         const Tuning::Light& light);
+    // Whether piece `index` carries baked light.
+    static bool hasBakedLight(int index) { return index % 2 == 0; }
+
+    // The stored inactive template of piece `index`: its meshes are made on the first copy.
+    static engine::Template makeTemplate(int index, const Tuning& tuning, const Theme& theme, Theme::Lighting lighting);
+
+    // The ground cover spans X in [-kCoverHalfWidth, kCoverHalfWidth]; the road runs through it.
+    static constexpr float kCoverHalfWidth = 90.0f;
+    static constexpr float kRoadClearance = 8.8f;
+    // Baked light is stored divided by this, so sunlit ground brighter than 1 fits a texture.
+    static constexpr float kLightmapRange = 2.0f;
+};
+
+}  // namespace content

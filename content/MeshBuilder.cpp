@@ -1,0 +1,121 @@
+#include "content/MeshBuilder.h"
+
+#include <cmath>
+
+namespace content {
+
+void MeshBuilder::setFrame(const glm::vec3& origin, const glm::quat& rotation) {
+    origin_ = origin;
+    rotation_ = rotation;
+}
+
+void MeshBuilder::rawTriangle(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    if (len < 1e-9f) return;  // degenerate (the ridge of a prism)
+    const glm::vec3 normal = n / len;
+    const auto base = static_cast<uint32_t>(m.positions.size());
+    for (const glm::vec3& p : {a, b, c}) {
+        m.positions.push_back(p);
+        m.normals.push_back(normal);
+    }
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
+void MeshBuilder::triangle(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    rawTriangle(slots_[slot], place(a), place(b), place(c));
+}
+
+void MeshBuilder::quad(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                       const glm::vec3& d) {
+    MeshData& m = slots_[slot];
+    const glm::vec3 pa = place(a), pb = place(b), pc = place(c), pd = place(d);
+    rawTriangle(m, pa, pb, pc);
+    rawTriangle(m, pa, pc, pd);
+}
+
+void MeshBuilder::flat(const std::string& slot, const glm::vec3& center, const glm::vec2& size) {
+    const float hx = size.x * 0.5f, hz = size.y * 0.5f;
+    // Counter-clockwise seen from above (+Y): -x-z, -x+z, +x+z, +x-z.
+    quad(slot, center + glm::vec3(-hx, 0, -hz), center + glm::vec3(-hx, 0, hz), center + glm::vec3(hx, 0, hz),
+         center + glm::vec3(hx, 0, -hz));
+}
+
+void MeshBuilder::box(const std::string& slot, const glm::vec3& center, const glm::vec3& size, const glm::quat& rotation) {
+    const glm::vec3 h = size * 0.5f;
+    auto c = [&](float sx, float sy, float sz) { return center + rotation * glm::vec3(sx * h.x, sy * h.y, sz * h.z); };
+    // Corners named by sign: n = negative, p = positive, in x y z order.
+    const glm::vec3 nnn = c(-1, -1, -1), nnp = c(-1, -1, 1), npn = c(-1, 1, -1), npp = c(-1, 1, 1);
+    const glm::vec3 pnn = c(1, -1, -1), pnp = c(1, -1, 1), ppn = c(1, 1, -1), ppp = c(1, 1, 1);
+    quad(slot, npn, npp, ppp, ppn);  // +Y
+    quad(slot, nnn, pnn, pnp, nnp);  // -Y
+    quad(slot, pnn, ppn, ppp, pnp);  // +X
+    quad(slot, nnn, nnp, npp, npn);  // -X
+    quad(slot, nnp, pnp, ppp, npp);  // +Z
+    quad(slot, nnn, npn, ppn, pnn);  // -Z
+}
+
+void MeshBuilder::taperedBox(const std::string& slot, const glm::vec3& base, const glm::vec2& bottomSize,
+                             const glm::vec2& topSize, float height, float topOffsetZ) {
+    const glm::vec2 hb = bottomSize * 0.5f, ht = topSize * 0.5f;
+    const glm::vec3 top = base + glm::vec3(0, height, topOffsetZ);
+    const glm::vec3 nnn = base + glm::vec3(-hb.x, 0, -hb.y), nnp = base + glm::vec3(-hb.x, 0, hb.y);
+    const glm::vec3 pnn = base + glm::vec3(hb.x, 0, -hb.y), pnp = base + glm::vec3(hb.x, 0, hb.y);
+    const glm::vec3 npn = top + glm::vec3(-ht.x, 0, -ht.y), npp = top + glm::vec3(-ht.x, 0, ht.y);
+    const glm::vec3 ppn = top + glm::vec3(ht.x, 0, -ht.y), ppp = top + glm::vec3(ht.x, 0, ht.y);
+    quad(slot, npn, npp, ppp, ppn);
+    quad(slot, nnn, pnn, pnp, nnp);
+    quad(slot, pnn, ppn, ppp, pnp);
+    quad(slot, nnn, nnp, npp, npn);
+    quad(slot, nnp, pnp, ppp, npp);
+    quad(slot, nnn, npn, ppn, pnn);
+}
+
+void MeshBuilder::cylinder(const std::string& slot, const glm::vec3& baseCenter, float radius, float height,
+                           int segments, const glm::vec3& axis) {
+    const glm::vec3 up = glm::normalize(axis);
+    const glm::vec3 helper = std::abs(up.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 u = glm::normalize(glm::cross(helper, up));
+    const glm::vec3 v = glm::cross(up, u);
+    const glm::vec3 topCenter = baseCenter + up * height;
+    const float step = 6.28318530718f / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
+        const glm::vec3 d0 = (u * std::cos(a0) + v * std::sin(a0)) * radius;
+        const glm::vec3 d1 = (u * std::cos(a1) + v * std::sin(a1)) * radius;
+        // u, v, up is right-handed, so increasing angle turns counter-clockwise around up.
+        quad(slot, baseCenter + d0, baseCenter + d1, topCenter + d1, topCenter + d0);
+        triangle(slot, topCenter, topCenter + d0, topCenter + d1);
+        triangle(slot, baseCenter, baseCenter + d1, baseCenter + d0);
+    }
+}
+
+void MeshBuilder::cone(const std::string& slot, const glm::vec3& baseCenter, float radius, float height, int segments) {
+    const glm::vec3 apex = baseCenter + glm::vec3(0, height, 0);
+    const float step = 6.28318530718f / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
+        // From +Z toward +X is counter-clockwise around +Y (right-hand rule).
+        const glm::vec3 d0(std::sin(a0) * radius, 0, std::cos(a0) * radius);
+        const glm::vec3 d1(std::sin(a1) * radius, 0, std::cos(a1) * radius);
+        triangle(slot, baseCenter + d0, baseCenter + d1, apex);
+        triangle(slot, baseCenter, baseCenter + d1, baseCenter + d0);
+    }
+}
+
+size_t MeshBuilder::triangleCount() const {
+    size_t n = 0;
+    for (const auto& [name, m] : slots_) n += m.triangleCount();
+    return n;
+}
+
+std::vector<std::pair<std::string, MeshData>> MeshBuilder::take() {
+    std::vector<std::pair<std::string, MeshData>> out;
+    out.reserve(slots_.size());
+    for (auto& [name, m] : slots_)
+        if (!m.empty()) out.emplace_back(name, std::move(m));
+    slots_.clear();
+    return out;
+}
+
+}  // namespace content

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/MeshData.h"
+
+namespace content {
+
+// Collects low-poly solids (boxes, tapered boxes, prisms, cylinders, cones) into one mesh per
+// material slot, so a whole prop or road piece costs one draw per colour. Every face is wound so
+// that its vertices turn counter-clockwise around the outward normal (right-hand rule).
+class MeshBuilder {
+public:
+    // Everything added afterwards is moved by this pose first (a local frame inside the piece).
+    void setFrame(const glm::vec3& origin, const glm::quat& rotation = glm::quat(1, 0, 0, 0));
+    void resetFrame() { setFrame(glm::vec3(0.0f)); }
+
+    void box(const std::string& slot, const glm::vec3& center, const glm::vec3& size,
+             const glm::quat& rotation = glm::quat(1, 0, 0, 0));
+    // A box whose top face is smaller and may slide along Z: cabins, roofs (top width 0 gives a
+    // prism), bonnets. `base` is the centre of the bottom face; sizes are (x, z).
+    void taperedBox(const std::string& slot, const glm::vec3& base, const glm::vec2& bottomSize,
+                    const glm::vec2& topSize, float height, float topOffsetZ = 0.0f);
+    // Along +Y from the centre of the bottom disc unless an axis is given.
+    void cylinder(const std::string& slot, const glm::vec3& baseCenter, float radius, float height, int segments,
+                  const glm::vec3& axis = glm::vec3(0, 1, 0));
+    void cone(const std::string& slot, const glm::vec3& baseCenter, float radius, float height, int segments);
+    // A flat quad facing +Y (ground patches, lane marks), centred at `center`.
+    void flat(const std::string& slot, const glm::vec3& center, const glm::vec2& size);
+    // Four corners in counter-clockwise order around the wanted normal.
+    void quad(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d);
+    void triangle(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
+
+    bool empty() const { return slots_.empty(); }
+    size_t triangleCount() const;
+    // The meshes by slot name, in name order; the builder is empty afterwards.
+    std::vector<std::pair<std::string, MeshData>> take();
+
+private:
+    glm::vec3 place(const glm::vec3& p) const { return origin_ + rotation_ * p; }
+    void rawTriangle(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
+
+    glm::vec3 origin_{0.0f};
+    glm::quat rotation_{1, 0, 0, 0};
+    std::map<std::string, MeshData> slots_;
+};
+
+}  // namespace content

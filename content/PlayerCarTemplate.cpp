@@ -1,0 +1,123 @@
+#include "content/PlayerCarTemplate.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/CarModel.h"
+#include "content/Visuals.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/vehicle/PlayerCarPhysics.h"
+
+namespace content {
+
+namespace {
+
+engine::GameObject& child(engine::GameObject& parent, const char* name, const glm::vec3& localPosition) {
+    auto& g = parent.scene()->createObject(name, &parent);
+    g.transform().setLocalPosition(localPosition);
+    return g;
+}
+
+// The places where the effects of the car will sit: lamps at the lamps, debris at the nose,
+// smoke from under the bonnet, tyre trails where the rear tyres touch the road.
+void effectPlaces(engine::GameObject& car, const Tuning::Car& t) {
+    const float zf = CarModel::kLength * 0.5f;
+    const float contactY = -(t.springRestLength + t.wheelsRadius) * 0.85f;
+    auto& vfx = child(car, "VFX", glm::vec3(0.0f));
+    auto& lights = child(vfx, "Lights", glm::vec3(0.0f));
+    auto& head = child(lights, "HeadLights", glm::vec3(0, 0.2f, zf + 0.05f));
+    child(head, "HeadLightLeft", glm::vec3(-0.64f, 0, 0));
+    child(head, "HeadLightRight", glm::vec3(0.64f, 0, 0));
+    auto& tail = child(lights, "TailLights", glm::vec3(0, 0.24f, -zf - 0.05f));
+    child(tail, "TailLightLeft", glm::vec3(-0.64f, 0, 0));
+    child(tail, "TailLightRight", glm::vec3(0.64f, 0, 0));
+    child(vfx, "Explosion", glm::vec3(0, 0.4f, 0));
+    child(vfx, "ScratchDebris", glm::vec3(0, 0.15f, zf));
+    child(vfx, "DamageSmoke", glm::vec3(0, CarModel::kBodyTop + 0.1f, 1.5f));
+    const glm::vec3& lr = t.wheelPoints[0];
+    const glm::vec3& rr = t.wheelPoints[3];
+    child(vfx, "TireTrailLeft", glm::vec3(lr.x, contactY, lr.z));
+    child(vfx, "TireTrailRight", glm::vec3(rr.x, contactY, rr.z));
+    child(vfx, "TailTrailLeft", glm::vec3(-0.64f, 0.24f, -zf - 0.05f));
+    child(vfx, "TailTrailRight", glm::vec3(0.64f, 0.24f, -zf - 0.05f));
+}
+
+}  // namespace
+
+engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
+    const Tuning::Car t = tuning.car;
+    const glm::vec3 paint = t.paints.empty()
+                                ? glm::vec3(0.78f, 0.08f, 0.07f)
+                                : t.paints[static_cast<size_t>(carIndex < 0 ? 0 : carIndex) % t.paints.size()];
+    struct Meshes {
+        Visuals::Baked body, wheel;
+    };
+    auto cache = std::make_shared<std::optional<Meshes>>();
+    engine::Template tmpl(
+        "PlayerCar",
+        [t, paint, cache](engine::GameObject& car) {
+            if (!*cache) {
+                auto palette = [&](const std::string& slot) { return CarModel::color(slot, paint); };
+                Meshes m;
+                MeshBuilder b;
+                CarModel::body(b);
+                m.body = Visuals::bake(b, palette);
+                // At rest the springs hold the wheel points this high above the road.
+                const float rideHeight = t.springRestLength + t.wheelsRadius -
+                                         (t.springForce > 0.0f ? t.mass * 9.81f / 4.0f / t.springForce : 0.0f);
+                CarModel::wheel(b, glm::vec3(0, -rideHeight + t.wheelsRadius, 0), t.wheelsRadius);
+                m.wheel = Visuals::bake(b, palette);
+                *cache = std::move(m);
+            }
+            car.setTag("Player");
+            car.setLayer(engine::LayerMask::RaycastTarget);
+
+            auto& rb = car.addComponent<engine::Rigidbody>();
+            rb.setMass(t.mass);
+            rb.setDrag(t.drag);
+            rb.setAngularDrag(t.angularDrag);
+            rb.setCenterOfMass(t.centerOfMass);
+            auto& body = car.addComponent<engine::BoxCollider>();
+            body.setCenter(glm::vec3(0, (CarModel::kBodyBottom + CarModel::kBodyTop) * 0.5f, 0));
+            body.setSize(glm::vec3(CarModel::kWidth, CarModel::kBodyTop - CarModel::kBodyBottom, CarModel::kLength));
+            auto& cabin = car.addComponent<engine::BoxCollider>();
+            cabin.setCenter(glm::vec3(0, CarModel::kBodyTop + 0.28f, -0.4f));
+            cabin.setSize(glm::vec3(1.6f, 0.56f, 2.2f));
+
+            auto& physics = car.addComponent<game::PlayerCarPhysics>();
+            physics.charSelect = game::CarPhysicsMaster::CharSelect::Player;
+            physics.driveAxle = static_cast<game::CarPhysicsMaster::DriveAxle>(t.driveAxle);
+            physics.accelSpeed = t.accelSpeed;
+            physics.brakeSpeed = t.brakeSpeed;
+            physics.idleSpeed = t.idleSpeed;
+            physics.frontTraction = t.frontTraction;
+            physics.rearTraction = t.rearTraction;
+            physics.wheelTurnLerpSpeed = t.wheelTurnLerpSpeed;
+            physics.springForce = t.springForce;
+            physics.dampingFroce = t.dampingFroce;
+            physics.springRestLength = t.springRestLength;
+            physics.springTravel = t.springTravel;
+            physics.wheelsRadius = t.wheelsRadius;
+            physics.groundRayLength = t.groundRayLength;
+
+            const Meshes& m = **cache;
+            Visuals::attach(car, m.body, "Body");
+            const char* names[4] = {"LR", "LF", "RF", "RR"};
+            for (size_t i = 0; i < 4; ++i) {
+                auto& w = child(car, names[i], t.wheelPoints[i]);
+                Visuals::attach(w, m.wheel, "Wheel");
+            }
+            effectPlaces(car, t);
+        },
+        true);
+    tmpl.setPosition(t.startPosition);
+    return tmpl;
+}
+
+}  // namespace content

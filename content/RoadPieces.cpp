@@ -1,0 +1,115 @@
+#include "content/RoadPieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "content/Visuals.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/world/RoadDestroy.h"
+
+namespace content {
+
+namespace {
+
+constexpr float kMarkY = 0.012f;  // lane paint sits just above the asphalt
+
+void laneLines(MeshBuilder& b, float length, float halfWidth) {
+    // Dashed lines between the two lanes of each direction: 3 long, every 6.25.
+    constexpr float dash = 3.0f, period = 6.25f;
+    for (float x : {-halfWidth * 0.5f, halfWidth * 0.5f})
+        for (float z = 1.0f; z + dash <= length + 1e-3f; z += period)
+            b.flat("laneMark", glm::vec3(x, kMarkY, z + dash * 0.5f), glm::vec2(0.16f, dash));
+    // Double centre line between the directions, and solid edge lines.
+    for (float x : {-0.18f, 0.18f}) b.flat("centerLine", glm::vec3(x, kMarkY, length * 0.5f), glm::vec2(0.12f, length));
+    for (float x : {-(halfWidth - 0.45f), halfWidth - 0.45f})
+        b.flat("laneMark", glm::vec3(x, kMarkY, length * 0.5f), glm::vec2(0.2f, length));
+}
+
+}  // namespace
+
+const char* RoadPieces::variantName(int variant) {
+    switch (variant) {
+        case 1: return "RoadPatched";
+        case 2: return "RoadPosts";
+        default: return "RoadPlain";
+    }
+}
+
+void RoadPieces::shape(MeshBuilder& b, int variant, float length, const Tuning::Road& road, const Theme& theme) {
+    const float half = road.asphaltWidth * 0.5f;
+    // The verge is drawn out to where the scenery's ground cover takes over; the collider
+    // (dress) reaches further, so a car that runs wide keeps its wheels on the ground.
+    const float groundHalf = std::min(road.groundWidth * 0.5f, 32.0f);
+    b.box("asphalt", glm::vec3(0, -0.25f, length * 0.5f), glm::vec3(road.asphaltWidth, 0.5f, length));
+    // Gravel shoulder, then the verge out to the edge of the ground.
+    for (float side : {-1.0f, 1.0f}) {
+        b.box("patch", glm::vec3(side * (half + 0.4f), -0.26f, length * 0.5f), glm::vec3(0.8f, 0.5f, length));
+        const float vergeWidth = groundHalf - half - 0.8f;
+        b.box("verge", glm::vec3(side * (half + 0.8f + vergeWidth * 0.5f), -0.30f, length * 0.5f),
+              glm::vec3(vergeWidth, 0.5f, length));
+    }
+    laneLines(b, length, half);
+    if (variant == 1) {
+        // Repair patches of darker asphalt, not on the paint.
+        const float spots[][4] = {{-5.2f, 7.0f, 2.4f, 3.5f}, {2.6f, 19.0f, 1.8f, 5.0f}, {5.8f, 33.0f, 2.2f, 2.6f},
+                                  {-2.4f, 42.0f, 2.0f, 3.0f}};
+        for (const auto& s : spots)
+            if (s[1] + s[3] * 0.5f < length) b.flat("patch", glm::vec3(s[0], 0.006f, s[1]), glm::vec2(s[2], s[3]));
+    }
+    if (variant == 2) {
+        // Reflector posts along both edges.
+        for (float z = 6.25f; z < length; z += 12.5f)
+            for (float side : {-1.0f, 1.0f}) {
+                const float x = side * (half + 1.3f);
+                b.box("post", glm::vec3(x, 0.5f, z), glm::vec3(0.14f, 1.0f, 0.14f));
+                b.box("reflector", glm::vec3(x - side * 0.075f, 0.85f, z), glm::vec3(0.02f, 0.12f, 0.1f));
+            }
+    }
+    // City roads get a kerb between shoulder and pavement.
+    if (theme.vergeKind() == "pavement")
+        for (float side : {-1.0f, 1.0f})
+            b.box("post", glm::vec3(side * (half + 0.85f), 0.04f, length * 0.5f), glm::vec3(0.2f, 0.12f, length));
+}
+
+Visuals::Baked RoadPieces::bake(int variant, float length, const Tuning::Road& road, const Theme& theme,
+                                Theme::Lighting lighting) {
+    MeshBuilder b;
+    shape(b, variant, length, road, theme);
+    return Visuals::bake(b, [&](const std::string& slot) { return theme.color(lighting, slot); });
+}
+
+void RoadPieces::dress(engine::GameObject& root, const Visuals::Baked& baked, float length, const Tuning::Road& road) {
+    root.setLayer(engine::LayerMask::Ground);
+    Visuals::attach(root, baked, "Surface");
+    engine::Scene& scene = *root.scene();
+    auto& ground = scene.createObject("Ground", &root);
+    ground.setLayer(engine::LayerMask::Ground);
+    auto& box = ground.addComponent<engine::BoxCollider>();
+    box.setCenter(glm::vec3(0, -0.5f, length * 0.5f));
+    box.setSize(glm::vec3(road.groundWidth, 1.0f, length));
+    auto& spawn = scene.createObject("SpawnPoint", &root);
+    spawn.transform().setLocalPosition(glm::vec3(0, 0, length));
+    root.addComponent<game::RoadDestroy>().distance = road.destroyDistance;
+}
+
+engine::Template RoadPieces::makeTemplate(int variant, const Tuning::Road& road, const Theme& theme,
+                                          Theme::Lighting lighting) {
+    // Baked on the first copy and shared by all later ones.
+    auto cache = std::make_shared<std::optional<Visuals::Baked>>();
+    const Theme* th = &theme;
+    return engine::Template(
+        variantName(variant),
+        [variant, road, th, lighting, cache](engine::GameObject& root) {
+            if (!*cache) *cache = bake(variant, road.pieceLength, road, *th, lighting);
+            dress(root, **cache, road.pieceLength, road);
+        },
+        true);
+}
+
+}  // namespace content

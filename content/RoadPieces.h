@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "content/MeshBuilder.h"
+#include "content/Theme.h"
+#include "content/Tuning.h"
+#include "content/Visuals.h"
+
+namespace engine {
+class GameObject;
+class Template;
+}  // namespace engine
+
+namespace content {
+
+// The road: straight four-lane asphalt pieces along +Z, centred on X = 0, lanes 4 wide (traffic
+// drives at X = -6 .. 6), with dashed lane lines, a double centre line, edge lines and verges.
+// The verges are part of the piece and of its ground collider, so a car that runs wide still
+// has ground under its wheels.
+class RoadPieces {
+public:
+    static constexpr int kVariants = 3;  // plain, patched, reflector posts
+
+    static const char* variantName(int variant);
+    // The piece's surface from Z = 0 to Z = length.
+    static void shape(MeshBuilder& b, int variant, float length, const Tuning::Road& road, const Theme& theme);
+    static Visuals::Baked bake(int variant, float length, const Tuning::Road& road, const Theme& theme,
+                               Theme::Lighting lighting);
+    // Dresses a root object as a road piece of the given length: visuals, ground collider on
+    // layer "Ground", a "SpawnPoint" at its end and a RoadDestroy.
+    static void dress(engine::GameObject& root, const Visuals::Baked& baked, float length, const Tuning::Road& road);
+    // A template of one variant; its meshes are baked on first copy and shared by every copy.
+    static engine::Template makeTemplate(int variant, const Tuning::Road& road, const Theme& theme,
+                                         Theme::Lighting lighting);
+};
+
+}  // namespace content

@@ -1,0 +1,125 @@
+#include "content/Tuning.h"
+
+#include <stdexcept>
+
+#include "content/DataFile.h"
+
+namespace content {
+
+namespace {
+
+template <class T>
+void read(const nlohmann::json& j, const char* key, T& out) {
+    if (j.contains(key)) out = j.at(key).get<T>();
+}
+
+void read(const nlohmann::json& j, const char* key, glm::vec3& out) {
+    if (!j.contains(key)) return;
+    const auto& a = j.at(key);
+    out = glm::vec3(a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>());
+}
+
+void read(const nlohmann::json& j, const char* key, glm::vec2& out) {
+    if (!j.contains(key)) return;
+    const auto& a = j.at(key);
+    out = glm::vec2(a.at(0).get<float>(), a.at(1).get<float>());
+}
+
+int driveAxleNumber(const nlohmann::json& v) {
+    if (v.is_number_integer()) return v.get<int>();
+    const auto s = v.get<std::string>();
+    if (s == "FrontDrive") return 0;
+    if (s == "RearDrive") return 1;
+    if (s == "AllWheelDrive") return 2;
+    throw std::runtime_error("tuning: unknown driveAxle '" + s + "'");
+}
+
+}  // namespace
+
+Tuning Tuning::fromJson(const nlohmann::json& j) {
+    Tuning t;
+    if (j.contains("car")) {
+        const auto& c = j.at("car");
+        Car& car = t.car;
+        read(c, "mass", car.mass);
+        read(c, "drag", car.drag);
+        read(c, "angularDrag", car.angularDrag);
+        read(c, "centerOfMass", car.centerOfMass);
+        read(c, "springForce", car.springForce);
+        read(c, "dampingFroce", car.dampingFroce);
+        read(c, "springRestLength", car.springRestLength);
+        read(c, "wheelsRadius", car.wheelsRadius);
+        read(c, "springTravel", car.springTravel);
+        read(c, "frontTraction", car.frontTraction);
+        read(c, "rearTraction", car.rearTraction);
+        read(c, "wheelTurnLerpSpeed", car.wheelTurnLerpSpeed);
+        read(c, "groundRayLength", car.groundRayLength);
+        read(c, "accelSpeed", car.accelSpeed);
+        read(c, "brakeSpeed", car.brakeSpeed);
+        read(c, "idleSpeed", car.idleSpeed);
+        if (c.contains("driveAxle")) car.driveAxle = driveAxleNumber(c.at("driveAxle"));
+        read(c, "startPosition", car.startPosition);
+        if (c.contains("wheelPoints")) {
+            const auto& w = c.at("wheelPoints");
+            const char* names[4] = {"LR", "LF", "RF", "RR"};
+            for (int i = 0; i < 4; ++i) read(w, names[i], car.wheelPoints[static_cast<size_t>(i)]);
+        }
+        if (c.contains("paints")) {
+            car.paints.clear();
+            for (const auto& p : c.at("paints"))
+                car.paints.emplace_back(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
+        }
+    }
+    if (j.contains("road")) {
+        const auto& r = j.at("road");
+        read(r, "pieceLength", t.road.pieceLength);
+        read(r, "asphaltWidth", t.road.asphaltWidth);
+        read(r, "groundWidth", t.road.groundWidth);
+        read(r, "distancePlayerSpawnPoint", t.road.distancePlayerSpawnPoint);
+        read(r, "destroyDistance", t.road.destroyDistance);
+    }
+    if (j.contains("environment")) {
+        const auto& e = j.at("environment");
+        read(e, "pieceLength", t.environment.pieceLength);
+        read(e, "poolSize", t.environment.poolSize);
+        read(e, "distancePlayerSpawnPoint", t.environment.distancePlayerSpawnPoint);
+    }
+    if (j.contains("camera")) {
+        const auto& c = j.at("camera");
+        read(c, "offset2", t.camera.offset2);
+        read(c, "pitch", t.camera.pitch);
+        read(c, "fieldOfView", t.camera.fieldOfView);
+        read(c, "nearClip", t.camera.nearClip);
+        read(c, "farClip", t.camera.farClip);
+        read(c, "lerpspeed", t.camera.lerpspeed);
+        read(c, "duration", t.camera.duration);
+        read(c, "magnitude", t.camera.magnitude);
+        read(c, "shakeLerp", t.camera.shakeLerp);
+        read(c, "decreaseFactor", t.camera.decreaseFactor);
+    }
+    if (j.contains("fog")) {
+        read(j.at("fog"), "start", t.fog.start);
+        read(j.at("fog"), "end", t.fog.end);
+    }
+    if (j.contains("light")) {
+        read(j.at("light"), "pitch", t.light.pitch);
+        read(j.at("light"), "yaw", t.light.yaw);
+        read(j.at("light"), "intensity", t.light.intensity);
+    }
+    if (j.contains("autopilot")) {
+        const auto& a = j.at("autopilot");
+        if (a.contains("lanes"))
+            for (size_t i = 0; i < 4; ++i) t.autopilot.lanes[i] = a.at("lanes").at(i).get<float>();
+        read(a, "laneHold", t.autopilot.laneHold);
+        read(a, "lookAhead", t.autopilot.lookAhead);
+        read(a, "deadband", t.autopilot.deadband);
+    }
+    return t;
+}
+
+const Tuning& Tuning::standard() {
+    static const Tuning t = fromJson(DataFile::load("tuning.json"));
+    return t;
+}
+
+}  // namespace content

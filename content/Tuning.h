@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+namespace content {
+
+// The scene values of a driving scene that a designer tunes: the player car's body, springs,
+// grip and drive, road and scenery streaming distances, the chase camera, fog and light, and the
+// autopilot. Loaded from content/data/tuning.json; tests copy and change it.
+class Tuning {
+public:
+    struct Car {
+        float mass = 1200.0f;
+        float drag = 1.0f;
+        float angularDrag = 3.0f;
+        glm::vec3 centerOfMass{0.0f};
+        float springForce = 0.0f;
+        float dampingFroce = 0.0f;
+        float springRestLength = 0.0f;
+        float wheelsRadius = 0.1f;
+        float springTravel = 0.2f;
+        float frontTraction = 0.0f;
+        float rearTraction = 0.0f;
+        float wheelTurnLerpSpeed = 0.5f;
+        float groundRayLength = 1.0f;
+        float accelSpeed = 0.0f;
+        float brakeSpeed = 0.0f;
+        float idleSpeed = 0.0f;
+        int driveAxle = 1;  // CarPhysicsMaster::DriveAxle as a number
+        glm::vec3 startPosition{0.0f, 0.6f, 0.0f};
+        // "LR", "LF", "RF", "RR"
+        std::array<glm::vec3, 4> wheelPoints{};
+        // Body colours by car index.
+        std::vector<glm::vec3> paints;
+    };
+    struct Road {
+        float pieceLength = 50.0f;
+        float asphaltWidth = 16.0f;
+        float groundWidth = 180.0f;
+        float distancePlayerSpawnPoint = 420.0f;
+        float destroyDistance = 480.0f;
+    };
+    struct Environment {
+        float pieceLength = 60.0f;
+        int poolSize = 10;
+        float distancePlayerSpawnPoint = 360.0f;
+    };
+    struct Camera {
+        glm::vec3 offset2{0.0f, 3.0f, -7.5f};
+        float pitch = 10.0f;
+        float fieldOfView = 60.0f;
+        float nearClip = 0.3f;
+        float farClip = 700.0f;
+        float lerpspeed = 0.2f;
+        float duration = 0.25f;
+        float magnitude = 0.1f;
+        float shakeLerp = 0.6f;
+        float decreaseFactor = 1.0f;
+    };
+    struct Fog {
+        float start = 140.0f;
+        float end = 390.0f;
+    };
+    struct Light {
+        float pitch = 50.0f;
+        float yaw = -35.0f;
+        float intensity = 1.0f;
+    };
+    struct Autopilot {
+        std::array<float, 4> lanes{-6.0f, -2.0f, 2.0f, 6.0f};
+        glm::vec2 laneHold{3.0f, 7.0f};
+        float lookAhead = 0.15f;
+        float deadband = 0.5f;
+    };
+
+    Car car;
+    Road road;
+    Environment environment;
+    Camera camera;
+    Fog fog;
+    Light light;
+    Autopilot autopilot;
+
+    static Tuning fromJson(const nlohmann::json& j);
+    // content/data/tuning.json, read once.
+    static const Tuning& standard();
+};
+
+}  // namespace content

@@ -1,0 +1,83 @@
+#include "content/Visuals.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace content {
+
+namespace {
+
+std::shared_ptr<engine::Mesh> weld(const std::vector<std::pair<std::string, MeshData>>& parts, const Visuals::Palette& palette,
+                                   const std::set<std::string>& slots, bool wantGlow, bool uvFromXZ) {
+    std::vector<engine::Mesh::Vertex> vertices;
+    std::vector<uint32_t> indices;
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const auto& [slot, m] : parts) {
+        if ((slots.count(slot) != 0) != wantGlow) continue;
+        const glm::vec4 color(palette(slot), 1.0f);
+        const auto base = static_cast<uint32_t>(vertices.size());
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            engine::Mesh::Vertex v;
+            v.position = m.positions[i];
+            v.normal = m.normals[i];
+            v.color = color;
+            vertices.push_back(v);
+            lo = glm::min(lo, glm::vec2(v.position.x, v.position.z));
+            hi = glm::max(hi, glm::vec2(v.position.x, v.position.z));
+        }
+        for (uint32_t idx : m.indices) indices.push_back(base + idx);
+    }
+    if (indices.empty()) return nullptr;
+    if (uvFromXZ) {
+        const glm::vec2 span = glm::max(hi - lo, glm::vec2(1e-3f));
+        for (auto& v : vertices) v.uv = (glm::vec2(v.position.x, v.position.z) - lo) / span;
+    }
+    return std::make_shared<engine::Mesh>(std::move(vertices), std::move(indices));
+}
+
+}  // namespace
+
+Visuals::Baked Visuals::bake(MeshBuilder& builder, const Palette& palette, const std::set<std::string>& glowSlots,
+                             bool uvFromXZ) {
+    const auto parts = builder.take();
+    Baked b;
+    b.lit = weld(parts, palette, glowSlots, false, uvFromXZ);
+    b.glow = weld(parts, palette, glowSlots, true, false);
+    return b;
+}
+
+engine::MeshRenderer* Visuals::attach(engine::GameObject& parent, const Baked& baked, const std::string& name) {
+    engine::Scene& scene = *parent.scene();
+    engine::MeshRenderer* lit = nullptr;
+    if (baked.lit) {
+        auto& obj = scene.createObject(name, &parent);
+        obj.setLayer(parent.layer());
+        lit = &obj.addComponent<engine::MeshRenderer>(baked.lit, litMaterial());
+    }
+    if (baked.glow) {
+        auto& obj = scene.createObject(name + "Glow", &parent);
+        obj.setLayer(parent.layer());
+        obj.addComponent<engine::MeshRenderer>(baked.glow, glowMaterial());
+    }
+    return lit;
+}
+
+std::shared_ptr<engine::Material> Visuals::litMaterial() {
+    static const auto m = engine::Material::make(glm::vec4(1.0f));
+    return m;
+}
+
+std::shared_ptr<engine::Material> Visuals::glowMaterial() {
+    // Lit like everything else, plus its own glow; the fog still covers it, so a lamp far
+    // down the road never shines through the haze.
+    static const auto m = engine::Material::emissive(glm::vec4(1.0f), glm::vec3(0.9f, 0.75f, 0.45f));
+    return m;
+}
+
+}  // namespace content

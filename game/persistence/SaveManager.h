@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Script.h"
+
+namespace game {
+
+// The player's progress and choices for as long as the app runs, mirrored into the save file
+// "playerData.dat" in the persistent data folder. The public fields are the one in-memory
+// truth; whoever changes one that must persist calls Save.
+class SaveManager : public engine::Script {
+public:
+    static constexpr int kCarCount = 11;
+    static constexpr int kMapCount = 3;
+
+    int currentCarIndex = 0;
+    int currentMapIndex = 0;
+    int currentGameModeIndex = 0;  // in memory only, never in the file
+    int currentConditionIndex = 0;
+    int currentDayTimeIndex = 0;
+    int currentWeatherIndex = 0;
+    int postEffects = 0;
+    int bloom = 0;
+    int vignette = 0;
+    int colorAdjustment = 0;
+    int money = 0;
+    int highScore = 0;
+    std::optional<std::vector<bool>> carsUnlocked = defaultUnlocks(kCarCount);
+    std::optional<std::vector<bool>> mapUnlocked = defaultUnlocks(kMapCount);
+
+    static inline SaveManager* Instance = nullptr;
+
+    void onCreate() override;
+
+    // Writes every persisted field into the save file. The file is replaced as a whole or not
+    // at all: a failed write (full disk, no permission) keeps the last good save, leaves the
+    // fields as they are and logs an error; the next Save tries again.
+    void Save();
+    // If the save file exists, replaces the persisted fields with its content. A file that
+    // cannot be read as a save keeps the fields as they are, is moved aside as
+    // "playerData.dat.damaged" and logs a warning.
+    void Load();
+
+    // False after a Save that could not write the file.
+    bool lastSaveSucceeded() const { return lastSaveSucceeded_; }
+
+    // "<persistent data folder>/playerData.dat".
+    static std::string savePath();
+    // count flags with only the first set: what a first start unlocks.
+    static std::vector<bool> defaultUnlocks(int count);
+
+private:
+    bool lastSaveSucceeded_ = true;
+};
+
+}  // namespace game

@@ -1,0 +1,149 @@
+#include "game/vehicle/CarPhysicsMaster.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+
+namespace game {
+
+CarPhysicsMaster::CarPhysicsMaster()
+    : wheelsRotateRight(engine::euler(0.0f, 25.0f, 0.0f)),
+      wheelsRotateLeft(engine::euler(0.0f, -25.0f, 0.0f)),
+      wheelsRotateStraight(engine::euler(0.0f, 0.0f, 0.0f)) {}
+
+void CarPhysicsMaster::onCreate() {
+    Instance = this;
+    scene = &engine::SceneManager::activeScene();
+    if (scene->name() == "MainMenuScene") {
+        // In the front end the car is scenery: it stands still and runs no steps.
+        if (carBaseRb) {
+            carBaseRb->setIsKinematic(true);
+            carBaseRb->setUseGravity(false);
+        }
+        setEnabled(false);
+    }
+}
+
+bool CarPhysicsMaster::wantsAccelerate() const {
+    return moveInput > 0.0f || engine::Input::getAxisRaw("Vertical") > 0.0f;
+}
+bool CarPhysicsMaster::wantsBrake() const {
+    return moveInput < 0.0f || engine::Input::getAxisRaw("Vertical") < 0.0f;
+}
+bool CarPhysicsMaster::wantsRight() const {
+    return turnInput > 0.0f || engine::Input::getAxisRaw("Horizontal") > 0.0f;
+}
+bool CarPhysicsMaster::wantsLeft() const {
+    return turnInput < 0.0f || engine::Input::getAxisRaw("Horizontal") < 0.0f;
+}
+
+void CarPhysicsMaster::FindWheelTransforms() {
+    allWheelsTransform.clear();
+    frontWheelsTransform.clear();
+    rearWheelsTransform.clear();
+    static constexpr std::array<const char*, 4> kNames{"LR", "LF", "RF", "RR"};
+    for (const char* name : kNames) {
+        engine::GameObject* wheel = gameObject().findChild(name);
+        if (!wheel) {
+            engine::Debug::logError(gameObject().name() + ": wheel point '" + name + "' is missing");
+            return;
+        }
+        allWheelsTransform.push_back(wheel);
+    }
+    for (engine::GameObject* wheel : allWheelsTransform) {
+        const std::string& n = wheel->name();
+        if (!n.empty() && n.back() == 'F') frontWheelsTransform.push_back(wheel);
+        if (!n.empty() && n.back() == 'R') rearWheelsTransform.push_back(wheel);
+    }
+}
+
+void CarPhysicsMaster::HandleSuspension() {
+    if (!carBaseRb) return;
+    const float length = springRestLength + wheelsRadius;
+    for (size_t i = 0; i < allWheelsTransform.size(); ++i) {
+        const engine::Transform& wheel = allWheelsTransform[i]->transform();
+        const glm::vec3 at = wheel.position();
+        const glm::vec3 up = wheel.up();
+        if (!engine::Physics::Raycast(at, -up, length, springRay)) {
+            springRay = engine::RaycastHit{};
+            continue;
+        }
+        const glm::vec3 v = carBaseRb->getPointVelocity(at);
+        const float f = springForce * (length - springRay.distance) - dampingFroce * glm::dot(v, up);
+        carBaseRb->addForceAtPosition(up * f, at, engine::ForceMode::Force);
+    }
+}
+
+void CarPhysicsMaster::HandleMovement() {
+    if (charSelect != CharSelect::Player) return;
+    float accelType = idleSpeed;
+    if (wantsAccelerate())
+        accelType = accelSpeed;
+    else if (wantsBrake())
+        accelType = brakeSpeed;
+    switch (driveAxle) {
+        case DriveAxle::AllWheelDrive: MoveType(accelType, allWheelsTransform, 4); break;
+        case DriveAxle::RearDrive: MoveType(accelType, rearWheelsTransform, 2); break;
+        case DriveAxle::FrontDrive: MoveType(accelType, frontWheelsTransform, 2); break;
+        default: break;
+    }
+}
+
+void CarPhysicsMaster::MoveType(float accelType, const std::vector<engine::GameObject*>& torqueAxleWheels,
+                                int powerDevider) {
+    if (!carBaseRb) return;
+    for (engine::GameObject* wheel : torqueAxleWheels) {
+        const engine::Transform& t = wheel->transform();
+        carBaseRb->addForceAtPosition(t.forward() * (accelType / static_cast<float>(powerDevider)), t.position(),
+                                      engine::ForceMode::Acceleration);
+    }
+}
+
+void CarPhysicsMaster::HandleTurning() {
+    glm::quat target;
+    if (charSelect == CharSelect::Player) {
+        if (wantsRight())
+            target = wheelsRotateRight;
+        else if (wantsLeft())
+            target = wheelsRotateLeft;
+        else
+            target = wheelsRotateStraight;
+    } else if (charSelect == CharSelect::Traffic) {
+        target = wheelsRotateStraight;
+    } else {
+        return;
+    }
+    TurnType(frontWheelsTransform, target, wheelTurnLerpSpeed);
+}
+
+void CarPhysicsMaster::TurnType(const std::vector<engine::GameObject*>& turnAxleWheels, glm::quat turnDirection,
+                                float turnSpeed) {
+    for (engine::GameObject* wheel : turnAxleWheels) {
+        engine::Transform& t = wheel->transform();
+        t.setRotation(engine::quatLerp(t.rotation(), turnDirection, turnSpeed));
+    }
+}
+
+void CarPhysicsMaster::HandleFrictionTraction(float frontWheelTraction, float rearWheelTraction) {
+    if (!carBaseRb) return;
+    const float h = engine::Physics::fixedDeltaTime();
+    auto grip = [&](const std::vector<engine::GameObject*>& wheels, float traction) {
+        for (engine::GameObject* wheel : wheels) {
+            const engine::Transform& t = wheel->transform();
+            const glm::vec3 at = t.position();
+            if (!engine::Physics::Raycast(at, -t.up())) continue;
+            const glm::vec3 right = t.right();
+            const float g = -glm::dot(carBaseRb->getPointVelocity(at), right) * traction / h;
+            carBaseRb->addForceAtPosition(right * g, at, engine::ForceMode::Force);
+        }
+    };
+    grip(frontWheelsTransform, frontWheelTraction);
+    grip(rearWheelsTransform, rearWheelTraction);
+}
+
+}  // namespace game

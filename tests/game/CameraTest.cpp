@@ -1,0 +1,383 @@
+// Chase camera, its shakes, and the trauma shake.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SenderEvent.h"
+#include "game/GameLinks.h"
+#include "game/camera/CameraCustomController.h"
+#include "game/camera/ShakeableTransform.h"
+#include "game/camera/UtilsClass.h"
+#include "game/vehicle/PlayerCarPhysics.h"
+
+using engine::GameObject;
+using game::CameraCustom;
+using game::GameLinks;
+using game::ShakeableTransform;
+using game::UtilsClass;
+
+namespace {
+
+constexpr double kStep = 0.02;           // a frame of this length runs exactly one physics step
+constexpr double kFrame = 1.0 / 64.0;    // exact in binary, so shake durations run out exactly
+
+template <class F>
+void build(engine::Engine& e, F&& fn) {
+    e.beginConstruction();
+    fn(engine::SceneManager::activeScene());
+    e.endConstruction();
+}
+
+void expectNear(glm::vec3 a, glm::vec3 b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+// Stands in for the car's condition, the display and the score: the events and values the
+// camera reads through their singletons.
+struct ConditionDouble : engine::Script {
+    engine::Event OnCollision;
+    engine::SenderEvent OnHealthZero;
+    float currentSpeed = 0.0f;
+    float highSpeedBarrier = 100.0f;
+};
+
+struct CameraRig {
+    struct Options {
+        bool car = true;
+        bool condition = true;
+        glm::vec3 cameraAt{0.0f};
+        glm::vec3 carAt{0.0f, 0.5f, 0.0f};
+        glm::vec3 offset2{7.0f, 2.0f, -6.0f};  // X is ignored by the follow
+        float duration = 0.0625f;
+        float speed = 0.0f;
+    };
+
+    engine::Engine engine;
+    GameObject* car = nullptr;
+    ConditionDouble* condition = nullptr;
+    CameraCustom* camera = nullptr;
+    const glm::quat tilt = glm::angleAxis(glm::radians(12.0f), glm::vec3(1, 0, 0));
+
+    explicit CameraRig(const Options& o) {
+        GameLinks::reset();
+        build(engine, [&](engine::Scene& s) {
+            if (o.car) {
+                car = &s.createObject("Car");
+                car->setTag("Player");
+                car->transform().setPosition(o.carAt);
+            }
+            if (o.condition) {
+                condition = &s.createObject("Condition").addComponent<ConditionDouble>();
+                condition->currentSpeed = o.speed;
+                ConditionDouble* d = condition;
+                GameLinks::playerCollisionOnCollision = [d] { return &d->OnCollision; };
+                GameLinks::playerCollisionOnHealthZero = [d] { return &d->OnHealthZero; };
+                GameLinks::statusUICurrentSpeed = [d] { return &d->currentSpeed; };
+                GameLinks::scoreHighSpeedBarrier = [d] { return &d->highSpeedBarrier; };
+            }
+            GameObject& camObj = s.createObject("Main Camera");
+            camObj.transform().setPosition(o.cameraAt);
+            camObj.transform().setRotation(tilt);
+            camera = &camObj.addComponent<CameraCustom>();
+            camera->setOffset2(o.offset2);
+            camera->setDuration(o.duration);
+        });
+    }
+    ~CameraRig() { GameLinks::reset(); }
+
+    glm::vec3 camPos() const { return camera->transform().position(); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Follow
+
+TEST(ChaseCamera, DefaultsSingletonAndTarget) {
+    CameraRig rig({});
+    EXPECT_EQ(CameraCustom::Instance, rig.camera);
+    EXPECT_FLOAT_EQ(rig.camera->getLerpspeed(), 0.2f);
+    EXPECT_FLOAT_EQ(rig.camera->getDecreaseFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(rig.camera->GetShakeMagnitude(), 0.1f);
+    EXPECT_FLOAT_EQ(rig.camera->getShakeLerp(), 0.6f);
+    EXPECT_FLOAT_EQ(rig.camera->GetShakeDuration(), 0.0625f);
+    rig.engine.frame(kStep);
+    EXPECT_EQ(rig.camera->getTarget(), &rig.car->transform());
+}
+
+TEST(ChaseCamera, FollowsHeightAndDistanceButStaysOverTheCentreLine) {
+    CameraRig rig({.cameraAt = {5, 0, 0}, .carAt = {3, 1, 10}});
+    rig.engine.frame(kStep);
+    expectNear(rig.camera->getDesiredOffset(), {0, 3, 4});
+    expectNear(rig.camPos(), {4, 0.6f, 0.8f});  // (5,0,0) + ((0,3,4) - (5,0,0)) * 0.2
+    // The car changes lanes and drives on: X eases to 0, height and distance follow.
+    rig.car->transform().setPosition({-3.5f, 1, 50});
+    for (int i = 0; i < 120; ++i) rig.engine.frame(kStep);
+    expectNear(rig.camPos(), {0, 3, 44});
+    EXPECT_EQ(rig.camera->transform().rotation(), rig.tilt);  // never turned
+}
+
+TEST(ChaseCamera, WithoutCarOrConditionTheSceneRunsAndNothingShakes) {
+    CameraRig rig({.car = false, .condition = false, .cameraAt = {1, 2, 3}});
+    for (int i = 0; i < 10; ++i) rig.engine.frame(kStep);
+    EXPECT_EQ(rig.camPos(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(rig.camera->getTarget(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// High-speed jitter
+
+TEST(ChaseCamera, HighSpeedJitterOnlyStrictlyAboveTheBarrier) {
+    struct Case {
+        const char* name;
+        float speed;
+        bool jitters;
+    };
+    const std::vector<Case> cases = {
+        {"below", 80.0f, false}, {"at the barrier", 100.0f, false}, {"just above", 100.01f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Random::initState(5);
+        // Camera already where the follow wants it: (0, 1 + 2, 10 - 6).
+        CameraRig rig({.cameraAt = {0, 3, 4}, .carAt = {0, 1, 10}, .offset2 = {0, 2, -6}, .duration = 0.02f,
+                       .speed = c.speed});
+        const glm::vec3 desired(0, 3, 4);
+        glm::vec3 before = rig.camPos();
+        float farthest = 0.0f;
+        for (int i = 0; i < 50; ++i) {
+            rig.engine.frame(kStep);
+            const glm::vec3 p = rig.camPos();
+            if (c.jitters) {
+                // The follow pulled the previous jitter back by a fifth, then one jitter was added.
+                expectNear(rig.camera->getPositionBeforeShake(), before + (desired - before) * 0.2f, 1e-5f);
+                const float jitter = glm::length(p - rig.camera->getPositionBeforeShake());
+                EXPECT_GT(jitter, 0.0f);
+                EXPECT_LE(jitter, 0.1f * 0.6f + 1e-6f);
+            }
+            farthest = std::max(farthest, glm::length(p - desired));
+            before = p;
+        }
+        if (c.jitters)
+            EXPECT_LT(farthest, 0.06f / 0.2f);  // jitters decay by 0.8 a step: a geometric bound
+        else
+            EXPECT_EQ(farthest, 0.0f);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shake bursts
+
+namespace {
+// Offset of the first jitter of a burst raised by `raise` on a camera standing at the origin.
+glm::vec3 firstBurstJitter(void (*raise)(ConditionDouble&)) {
+    CameraRig rig({.car = false});
+    rig.engine.frame(kFrame);
+    engine::Random::initState(21);
+    raise(*rig.condition);
+    return rig.camera->transform().localPosition();
+}
+}  // namespace
+
+TEST(ChaseCamera, WreckBurstIsOneAndAHalfTimesAHitBurst) {
+    const glm::vec3 hit = firstBurstJitter([](ConditionDouble& d) { d.OnCollision.raise(); });
+    const glm::vec3 wreck = firstBurstJitter([](ConditionDouble& d) { d.OnHealthZero.raise(&d); });
+    EXPECT_GT(glm::length(hit), 0.0f);
+    EXPECT_LE(glm::length(hit), 0.06f + 1e-6f);
+    expectNear(wreck, hit * 1.5f, 1e-6f);
+}
+
+TEST(ChaseCamera, BurstJittersOncePerFrameForItsDuration) {
+    struct Case {
+        const char* name;
+        float duration;
+        int jitters;           // frames that move the camera, the first at once
+        bool returnsAtTheEnd;  // a negative remainder ends with a pull back by shakeLerp
+    };
+    const std::vector<Case> cases = {
+        {"runs out exactly", 4.0f / 64.0f, 4, false},
+        {"overshoots", 4.5f / 64.0f, 5, true},
+        {"zero does nothing", 0.0f, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraRig rig({.car = false, .duration = c.duration});
+        rig.engine.frame(kFrame);
+        rig.condition->OnCollision.raise();
+        int moves = 0;
+        glm::vec3 last = rig.camPos();
+        if (last != glm::vec3(0.0f)) ++moves;
+        glm::vec3 beforeLast{0.0f};
+        for (int f = 0; f < 12; ++f) {
+            beforeLast = rig.camera->getPositionBeforeShake();
+            const glm::vec3 prev = rig.camPos();
+            rig.engine.frame(kFrame);
+            if (rig.camPos() != prev) {
+                ++moves;
+                last = prev;
+            }
+        }
+        EXPECT_EQ(rig.engine.routineCount(), 0u);
+        EXPECT_EQ(moves, c.jitters + (c.returnsAtTheEnd ? 1 : 0));
+        if (c.returnsAtTheEnd) {
+            // The final step moves from the last jitter 60 % of the way back.
+            const glm::vec3 pbs = rig.camera->getPositionBeforeShake();
+            expectNear(rig.camPos(), last + (pbs - last) * 0.6f, 1e-6f);
+        }
+    }
+}
+
+TEST(ChaseCamera, NegativeDurationOnlyPullsBack) {
+    CameraRig rig({.car = false, .cameraAt = {1, 0, 0}});
+    rig.engine.frame(kFrame);
+    rig.camera->startRoutine(rig.camera->ShakeCameraOnceCorout(-1.0f, 0.1f));
+    expectNear(rig.camPos(), {0.4f, 0, 0});  // toward positionBeforeShake (still the origin)
+    EXPECT_EQ(rig.engine.routineCount(), 0u);
+}
+
+TEST(ChaseCamera, TwoHitsRunTwoBurstsTogether) {
+    CameraRig rig({.car = false, .duration = 4.0f / 64.0f});
+    rig.engine.frame(kFrame);
+    rig.condition->OnCollision.raise();
+    rig.engine.frame(kFrame);
+    rig.condition->OnCollision.raise();
+    EXPECT_EQ(rig.engine.routineCount(), 2u);
+    for (int f = 0; f < 3; ++f) rig.engine.frame(kFrame);
+    EXPECT_EQ(rig.engine.routineCount(), 1u);  // the first ran out a frame earlier
+    rig.engine.frame(kFrame);
+    EXPECT_EQ(rig.engine.routineCount(), 0u);
+}
+
+TEST(ChaseCamera, PausedBurstKeepsJitteringWithoutRunningDown) {
+    CameraRig rig({.car = false});
+    rig.engine.frame(kFrame);
+    rig.engine.setTimeScale(0.0f);
+    rig.engine.frame(kFrame);
+    rig.condition->OnCollision.raise();
+    for (int f = 0; f < 100; ++f) {
+        const glm::vec3 prev = rig.camPos();
+        rig.engine.frame(kFrame);
+        EXPECT_NE(rig.camPos(), prev);
+    }
+    EXPECT_EQ(rig.engine.routineCount(), 1u);
+}
+
+TEST(ChaseCamera, SubscribesOnceAtStartAndOnlyToTheTwoEvents) {
+    CameraRig rig({.car = false});
+    rig.engine.frame(kFrame);
+    EXPECT_EQ(rig.condition->OnCollision.count(), 1u);
+    EXPECT_EQ(rig.condition->OnHealthZero.count(), 1u);
+    for (int f = 0; f < 5; ++f) rig.engine.frame(kFrame);
+    EXPECT_EQ(rig.condition->OnCollision.count(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trauma shake
+
+namespace {
+struct ShakeRig {
+    engine::Engine engine;
+    GameObject* parent = nullptr;
+    ShakeableTransform* shake = nullptr;
+    ShakeRig() {
+        build(engine, [&](engine::Scene& s) {
+            parent = &s.createObject("Rig");
+            parent->transform().setPosition({5, 5, 5});
+            GameObject& cam = s.createObject("Shaken", parent);
+            cam.transform().setLocalPosition({1, 2, 3});
+            cam.transform().setLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
+            shake = &cam.addComponent<ShakeableTransform>();
+        });
+    }
+};
+}  // namespace
+
+TEST(TraumaShake, SeedIsDrawnWhenCreated) {
+    engine::Random::initState(9);
+    ShakeRig rig;
+    EXPECT_GE(rig.shake->seed, 0.0f);
+    EXPECT_LE(rig.shake->seed, 1.0f);
+    engine::Random::initState(9);
+    EXPECT_EQ(rig.shake->seed, engine::Random::value());
+}
+
+TEST(TraumaShake, InduceStressStaysWithinZeroAndOne) {
+    struct Case {
+        float start, stress, expected;
+    };
+    const std::vector<Case> cases = {{0.0f, 0.3f, 0.3f}, {0.2f, -0.5f, 0.0f}, {0.8f, 0.5f, 1.0f}, {1.0f, 0.0f, 1.0f}};
+    ShakeRig rig;
+    for (const Case& c : cases) {
+        rig.shake->trauma = c.start;
+        rig.shake->InduceStress(c.stress);
+        EXPECT_FLOAT_EQ(rig.shake->trauma, c.expected) << c.start << " + " << c.stress;
+    }
+}
+
+TEST(TraumaShake, StrengthFollowsTheExponentAndRecoversLinearly) {
+    ShakeRig rig;
+    rig.shake->traumaExponent = 2.0f;
+    rig.shake->InduceStress(0.5f);
+    EXPECT_FLOAT_EQ(rig.shake->shake(), 0.25f);
+    bool axesDiffer = false;
+    for (int f = 1; f <= 32; ++f) {
+        const float s = rig.shake->shake();
+        rig.engine.frame(kFrame);
+        const glm::vec3 p = rig.shake->transform().localPosition();
+        EXPECT_LE(std::abs(p.x), s + 1e-6f);
+        EXPECT_LE(std::abs(p.y), s + 1e-6f);
+        EXPECT_LE(std::abs(p.z), s + 1e-6f);
+        axesDiffer |= p.x != p.y;
+        EXPECT_NEAR(rig.shake->trauma, 0.5f - float(f) / 64.0f, 1e-6f);
+    }
+    EXPECT_TRUE(axesDiffer);
+    EXPECT_EQ(rig.shake->trauma, 0.0f);  // gone within 0.5 s at recoverySpeed 1
+}
+
+TEST(TraumaShake, AtRestItSitsAtItsParentsOrigin) {
+    ShakeRig rig;
+    rig.engine.frame(kFrame);
+    EXPECT_EQ(rig.shake->transform().localPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(rig.shake->transform().localRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(rig.shake->transform().position(), glm::vec3(5, 5, 5));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Player helpers
+
+TEST(PlayerHelpers, FindTheCarFollowItAndScaleItsNominalSpeed) {
+    engine::Engine e;
+    GameObject* car = nullptr;
+    game::PlayerCarPhysics* physics = nullptr;
+    UtilsClass* utils = nullptr;
+    GameObject* follower = nullptr;
+    build(e, [&](engine::Scene& s) {
+        for (const char* n : {"TurnLeft", "TurnRight", "Gas", "Brake"}) s.createObject(n);
+        car = &s.createObject("Car");
+        car->setTag("Player");
+        car->transform().setPosition({2, 0.5f, 40});
+        physics = &car->addComponent<game::PlayerCarPhysics>();
+        physics->accelSpeed = 12.0f;
+        utils = &s.createObject("Utils").addComponent<UtilsClass>();
+        follower = &s.createObject("Follower");
+    });
+    EXPECT_EQ(UtilsClass::Instance, utils);
+    EXPECT_FLOAT_EQ(utils->speedMultiplierUI, 5.0f);
+    EXPECT_EQ(utils->GetPlayerSpeed(), 0.0f);  // nothing found before it starts
+    e.frame(kStep);
+    EXPECT_EQ(utils->player, car);
+    EXPECT_EQ(utils->playerCarPhysics, physics);
+    EXPECT_EQ(utils->playerStatusUI, nullptr);  // no display in this scene
+    EXPECT_FLOAT_EQ(utils->GetPlayerSpeed(), 60.0f);
+    EXPECT_EQ(utils->FollowPlayer(follower->transform(), {0, 3, -5}), glm::vec3(2, 3.5f, 35));
+    EXPECT_EQ(follower->transform().position(), glm::vec3(2, 3.5f, 35));
+}

@@ -1,0 +1,103 @@
+// The low-poly solids face outward (the renderer culls back faces, so an inward face would
+// vanish), and the road surface and lane paint face up.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "content/CarModel.h"
+#include "content/EnvironmentPieces.h"
+#include "content/MeshBuilder.h"
+#include "content/RoadPieces.h"
+#include "content/Theme.h"
+#include "content/Tuning.h"
+
+using content::MeshBuilder;
+using content::MeshData;
+
+namespace {
+
+// Every triangle's winding normal points away from `inside`, and matches the stored normal.
+void expectOutward(const MeshData& m, const glm::vec3& inside, const std::string& what) {
+    ASSERT_FALSE(m.empty()) << what;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        const glm::vec3 centroid = (a + b + c) / 3.0f;
+        EXPECT_GT(glm::dot(n, centroid - inside), 0.0f) << what << " triangle " << t / 3;
+        EXPECT_GT(glm::dot(n, m.normals[m.indices[t]]), 0.999f) << what;
+    }
+}
+
+TEST(ContentMeshTest, SolidsFaceOutward) {
+    struct Case {
+        const char* name;
+        std::function<void(MeshBuilder&)> add;
+        glm::vec3 inside;
+    };
+    const Case cases[] = {
+        {"box", [](MeshBuilder& b) { b.box("s", glm::vec3(1, 2, 3), glm::vec3(2, 1, 4)); }, glm::vec3(1, 2, 3)},
+        {"turned box",
+         [](MeshBuilder& b) { b.box("s", glm::vec3(0), glm::vec3(1), glm::angleAxis(0.7f, glm::vec3(0, 1, 0))); },
+         glm::vec3(0)},
+        {"tapered box", [](MeshBuilder& b) { b.taperedBox("s", glm::vec3(0), {2, 3}, {1, 1.5f}, 1.0f, -0.3f); },
+         glm::vec3(0, 0.4f, 0)},
+        {"prism roof", [](MeshBuilder& b) { b.taperedBox("s", glm::vec3(0), {4, 6}, {0, 6}, 2.0f); },
+         glm::vec3(0, 0.5f, 0)},
+        {"upright cylinder", [](MeshBuilder& b) { b.cylinder("s", glm::vec3(0), 0.5f, 2.0f, 7); }, glm::vec3(0, 1, 0)},
+        {"wheel", [](MeshBuilder& b) { b.cylinder("s", glm::vec3(-0.1f, 0, 0), 0.35f, 0.2f, 10, glm::vec3(1, 0, 0)); },
+         glm::vec3(0)},
+        {"cone", [](MeshBuilder& b) { b.cone("s", glm::vec3(0), 1.0f, 2.0f, 7); }, glm::vec3(0, 0.5f, 0)},
+    };
+    for (const auto& c : cases) {
+        MeshBuilder b;
+        c.add(b);
+        const auto parts = b.take();
+        ASSERT_EQ(parts.size(), 1u) << c.name;
+        expectOutward(parts[0].second, c.inside, c.name);
+    }
+}
+
+TEST(ContentMeshTest, RoadSurfaceAndPaintFaceUp) {
+    const content::Tuning& t = content::Tuning::standard();
+    const content::Theme& theme = content::Theme::get(content::Theme::Kind::Forest);
+    for (int v = 0; v < content::RoadPieces::kVariants; ++v) {
+        MeshBuilder b;
+        content::RoadPieces::shape(b, v, t.road.pieceLength, t.road, theme);
+        for (const auto& [slot, m] : b.take()) {
+            if (slot != "laneMark" && slot != "centerLine") continue;
+            for (const glm::vec3& n : m.normals) EXPECT_GT(n.y, 0.999f) << content::RoadPieces::variantName(v) << " " << slot;
+            for (const glm::vec3& p : m.positions) {
+                EXPECT_GT(p.y, 0.0f) << "paint above the asphalt";
+                EXPECT_LE(std::abs(p.x), t.road.asphaltWidth * 0.5f) << "paint on the asphalt";
+            }
+        }
+    }
+}
+
+TEST(ContentMeshTest, EveryThemeHasAColourForEverySlotItsPiecesUse) {
+    using content::Theme;
+    const content::Tuning& t = content::Tuning::standard();
+    for (Theme::Kind kind : {Theme::Kind::City, Theme::Kind::Suburb, Theme::Kind::Forest, Theme::Kind::Beach})
+        for (Theme::Lighting lighting : {Theme::Lighting::Day, Theme::Lighting::Night}) {
+            const Theme& theme = Theme::get(kind);
+            MeshBuilder b;
+            content::RoadPieces::shape(b, 2, t.road.pieceLength, t.road, theme);
+            for (int i = 0; i < t.environment.poolSize; ++i)
+                content::EnvironmentPieces::props(b, i, t.environment.pieceLength, theme, lighting);
+            content::EnvironmentPieces::groundCover(b, t.environment.pieceLength, theme);
+            content::EnvironmentPieces::terrain(b, t.environment.pieceLength, theme);
+            for (const auto& [slot, m] : b.take())
+                EXPECT_NE(theme.color(lighting, slot), glm::vec3(1, 0, 1)) << Theme::kindName(kind) << " " << slot;
+        }
+}
+
+TEST(ContentMeshTest, CarBodyUsesOnlyKnownColours) {
+    MeshBuilder b;
+    content::CarModel::body(b);
+    content::CarModel::wheel(b, glm::vec3(0), 0.35f);
+    for (const auto& [slot, m] : b.take())
+        EXPECT_NE(content::CarModel::color(slot, glm::vec3(0.5f)), glm::vec3(1, 0, 1)) << slot;
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Ten minutes on the autopilot in the forest: the car drives on, upright, on the road; the road
+// behind it is released so a long run stays bounded; and a seed gives the same run every time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scene.h"
+#include "game/world/RoadDestroy.h"
+#include "game/world/RoadSpawner.h"
+#include "support/DriveRig.h"
+
+using testsupport::DriveRig;
+
+namespace {
+
+struct DriveRun {
+    glm::vec3 position{0.0f};
+    glm::vec3 up{0.0f};
+    float lowestUp = 1.0f;
+    float widest = 0.0f;  // largest |X| seen
+    size_t mostPiecesKept = 0;
+    size_t mostPiecesInScene = 0;
+};
+
+size_t roadPiecesInScene() {
+    size_t n = 0;
+    for (const auto& root : engine::SceneManager::activeScene().roots())
+        if (root->getComponent<game::RoadDestroy>()) ++n;
+    return n;
+}
+
+DriveRun autopilot(unsigned seed, double seconds) {
+    DriveRig::Options o;
+    o.run.autopilot = true;
+    o.run.seed = seed;
+    DriveRig rig(o);
+    auto* spawner = engine::GameObject::find("RoadSpawner")->getComponent<game::RoadSpawner>();
+    DriveRun r;
+    const long frames = static_cast<long>(seconds / DriveRig::kFrame + 0.5);
+    for (long i = 0; i < frames; ++i) {
+        rig.frames(1);
+        r.lowestUp = std::min(r.lowestUp, rig.up().y);
+        r.widest = std::max(r.widest, std::abs(rig.position().x));
+        if (i % 60 == 0) {
+            r.mostPiecesKept = std::max(r.mostPiecesKept, spawner->piecesKept());
+            r.mostPiecesInScene = std::max(r.mostPiecesInScene, roadPiecesInScene());
+        }
+    }
+    r.position = rig.position();
+    r.up = rig.up();
+    return r;
+}
+
+bool sameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(DriveScenarioTest, TenMinutesOnTheAutopilotStayUprightOnTheRoadWithBoundedRoad) {
+    const DriveRun a = autopilot(7, 600.0);
+    std::printf("[ figures  ] 10 min: %.0f units, lowest up.y %.4f, widest |x| %.2f, road pieces kept <= %zu, "
+                "in scene <= %zu\n",
+                a.position.z, a.lowestUp, a.widest, a.mostPiecesKept, a.mostPiecesInScene);
+    EXPECT_GT(a.position.z, 5000.0f);
+    EXPECT_GT(a.up.y, 0.95f);
+    EXPECT_GT(a.lowestUp, 0.9f) << "never on its side or roof";
+    EXPECT_LT(a.widest, 7.5f) << "stays on the asphalt";
+    EXPECT_LE(a.mostPiecesInScene, 30u);
+    EXPECT_LE(a.mostPiecesKept, 30u);
+
+    const DriveRun b = autopilot(7, 600.0);
+    EXPECT_TRUE(sameBits(a.position, b.position)) << "same seed, same run";
+    EXPECT_TRUE(sameBits(a.up, b.up));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// `overtake sim --autopilot` drives the forest map headless and reports the car and the road.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "support/RunCommand.h"
+
+using testsupport::runOvertake;
+
+namespace {
+
+// Its own empty data folder, so no save file of the machine plays a part; removed at exit.
+std::string dataDir() {
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("overtake-sim-autopilot-" + std::to_string(::getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return " --data-dir '" + folder.path.string() + "'";
+}
+
+TEST(SimAutopilotTest, ReportsTheCarDrivingOnAndTheRoadKept) {
+    const auto r = runOvertake("sim --scene ForestScene --autopilot --seconds 20 --seed 3 --daytime night --report -" + dataDir());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(j.contains("player"));
+    const auto& p = j["player"];
+    EXPECT_GT(p["position"][2].get<double>(), 800.0);
+    EXPECT_LT(std::abs(p["position"][0].get<double>()), 8.0);
+    EXPECT_GT(p["up"][1].get<double>(), 0.95);
+    EXPECT_NEAR(p["currentSpeed"].get<double>(), 3.0 * p["speed"].get<double>(), 1e-3);
+    EXPECT_GT(p["currentSpeed"].get<double>(), 100.0);
+    ASSERT_TRUE(j.contains("roadPiecesAlive"));
+    EXPECT_GE(j["roadPiecesAlive"].get<int>(), 2);
+    EXPECT_LE(j["roadPiecesAlive"].get<int>(), 30);
+
+    const auto again = runOvertake("sim --scene ForestScene --autopilot --seconds 20 --seed 3 --daytime night --report -" + dataDir());
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(nlohmann::json::parse(again.out)["player"], p) << "the same seed drives the same run";
+}
+
+TEST(SimAutopilotTest, WithoutTheAutopilotTheCarWaitsAtTheStart) {
+    const auto r = runOvertake("sim --scene ForestScene --seconds 3 --report -" + dataDir());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_LT(std::abs(j["player"]["position"][2].get<double>()), 0.5);
+    EXPECT_LT(j["player"]["speed"].get<double>(), 0.1);
+}
+
+}  // namespace
