@@ -23,8 +23,11 @@ namespace {
 void writePicture(engine::RenderSystem& renderer, const std::string& file) {
     const auto picture = renderer.capture();
     if (!picture || !picture->writePng(file)) throw std::runtime_error("cannot write picture " + file);
-    engine::Debug::log("wrote " + file + " (" + std::to_string(picture->width()) + "x" +
-                       std::to_string(picture->height()) + ")");
+    const engine::RenderStats& st = renderer.stats();
+    engine::Debug::log("wrote " + file + " (" + std::to_string(picture->width()) + "x" + std::to_string(picture->height()) +
+                       "; " + std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.sceneDrawCalls) +
+                       " for " + std::to_string(st.meshInstances) + " meshes, " + std::to_string(st.triangles) +
+                       " triangles, " + std::to_string(st.pointLights) + " point lights)");
 }
 }  // namespace
 
