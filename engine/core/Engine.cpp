@@ -200,20 +200,7 @@ void Engine::wakeComponent(Component& c) {
 void Engine::activityChanged(GameObject& obj, bool nowActive) {
     if (!obj.live_) return;
     if (nowActive) {
-        for (size_t i = 0; i < obj.components_.size(); ++i) {
-            Component& c = *obj.components_[i];
-            if (c.destroyed_ || !obj.activeInHierarchy_) continue;
-            if (!c.created_) {
-                c.created_ = true;
-                c.onCreate();
-                if (c.destroyed_ || !obj.activeInHierarchy_) continue;
-            }
-            if (c.enabled_ && !c.enableHookDone_) {
-                c.enableHookDone_ = true;
-                if (!c.started_) startPending_.push_back(&c);
-                c.onEnable();
-            }
-        }
+        for (size_t i = 0; i < obj.components_.size(); ++i) wakeComponent(*obj.components_[i]);
     } else {
         for (size_t i = 0; i < obj.components_.size(); ++i) {
             Component& c = *obj.components_[i];
