@@ -1,10 +1,10 @@
 #include "engine/physics/BoxCollider.h"
 
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletBridge.h"
+#include "engine/physics/RaycastBox.h"
 
 namespace engine {
 
@@ -44,32 +44,7 @@ bool BoxCollider::containsPoint(const glm::vec3& worldPoint) const {
 
 float BoxCollider::raycastShape(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
                                 glm::vec3& normal) const {
-    // Slab test: the ray enters the box at the largest of the three entry distances.
-    const glm::vec3 h = halfExtentsOf(size_);
-    float tmin = -std::numeric_limits<float>::infinity();
-    float tmax = std::numeric_limits<float>::infinity();
-    int axis = -1;
-    for (int k = 0; k < 3; ++k) {
-        if (std::abs(dir[k]) < 1e-12f) {
-            if (origin[k] < -h[k] || origin[k] > h[k]) return -1.0f;
-            continue;
-        }
-        const float inv = 1.0f / dir[k];
-        float t1 = (-h[k] - origin[k]) * inv;
-        float t2 = (h[k] - origin[k]) * inv;
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tmin) {
-            tmin = t1;
-            axis = k;
-        }
-        if (t2 < tmax) tmax = t2;
-        if (tmin > tmax) return -1.0f;
-    }
-    // An origin inside (tmin < 0 <= tmax) or a box behind the origin is no hit.
-    if (axis < 0 || tmin < 0.0f || tmin > maxDistance) return -1.0f;
-    normal = glm::vec3(0.0f);
-    normal[axis] = dir[axis] > 0.0f ? -1.0f : 1.0f;
-    return tmin;
+    return raycastBox(origin, dir, halfExtentsOf(size_), maxDistance, normal);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape() const {

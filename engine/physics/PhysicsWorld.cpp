@@ -12,6 +12,7 @@
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/RaycastBox.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -152,35 +153,6 @@ struct PhysicsWorld::Impl {
         uint64_t bestId = 0;
         RaycastHit hit;
 
-        // Slab test against a box centred at the origin (BoxCollider::raycastShape, inlined for
-        // the hot path).
-        static float slab(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float maxDistance,
-                          glm::vec3& normal) {
-            float tmin = -std::numeric_limits<float>::infinity();
-            float tmax = std::numeric_limits<float>::infinity();
-            int axis = -1;
-            for (int k = 0; k < 3; ++k) {
-                if (std::abs(d[k]) < 1e-12f) {
-                    if (o[k] < -h[k] || o[k] > h[k]) return -1.0f;
-                    continue;
-                }
-                const float inv = 1.0f / d[k];
-                float t1 = (-h[k] - o[k]) * inv;
-                float t2 = (h[k] - o[k]) * inv;
-                if (t1 > t2) std::swap(t1, t2);
-                if (t1 > tmin) {
-                    tmin = t1;
-                    axis = k;
-                }
-                if (t2 < tmax) tmax = t2;
-                if (tmin > tmax) return -1.0f;
-            }
-            if (axis < 0 || tmin < 0.0f || tmin > maxDistance) return -1.0f;
-            normal = glm::vec3(0.0f);
-            normal[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
-            return tmin;
-        }
-
         void consider(Collider* c, Rigidbody* body) {
             if (!(mask & c->layerBit_)) return;
             const glm::vec3 o = c->worldToShape_ * (origin - c->worldShapePosition_);
@@ -189,7 +161,7 @@ struct PhysicsWorld::Impl {
             if (c->boxShape_ && std::abs(o.x) <= h.x && std::abs(o.y) <= h.y && std::abs(o.z) <= h.z) return;
             const glm::vec3 d = c->worldToShape_ * dir;
             glm::vec3 n;
-            const float t = c->boxShape_ ? slab(o, d, h, maxDistance, n) : c->raycastShape(o, d, maxDistance, n);
+            const float t = c->boxShape_ ? raycastBox(o, d, h, maxDistance, n) : c->raycastShape(o, d, maxDistance, n);
             if (t < 0.0f) return;
             if (t > best || (t == best && c->id() > bestId)) return;
             best = t;
