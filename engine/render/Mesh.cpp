@@ -12,7 +12,22 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_meshSerial{0};
-}
+
+// The rim of a round solid standing on Y: `segments` (at least 3) points around a circle of
+// `radius`, from +Z turning toward +X, with the bottom and top heights of a solid of `height`.
+struct Rim {
+    int segments;
+    float radius;
+    float y0, y1;
+
+    Rim(float r, float height, int n) : segments(std::max(3, n)), radius(r), y0(-0.5f * height), y1(0.5f * height) {}
+
+    glm::vec2 at(int i) const {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+        return glm::vec2(std::sin(a), std::cos(a)) * radius;
+    }
+};
+}  // namespace
 
 Mesh::Mesh() : serial_(++g_meshSerial) {}
 
@@ -60,18 +75,14 @@ std::shared_ptr<Mesh> Mesh::box(const glm::vec3& size, const glm::vec4& color) {
 
 std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments, const glm::vec4& color) {
     MeshBuilder b;
-    segments = std::max(3, segments);
-    const float y0 = -0.5f * height, y1 = 0.5f * height;
-    auto at = [&](int i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
-        return glm::vec2(std::sin(a), std::cos(a)) * radius;
-    };
-    for (int i = 0; i < segments; ++i) {
-        const glm::vec2 p = at(i), q = at(i + 1);
-        const float mid = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
+    const Rim rim(radius, height, segments);
+    const float y0 = rim.y0, y1 = rim.y1;
+    for (int i = 0; i < rim.segments; ++i) {
+        const glm::vec2 p = rim.at(i), q = rim.at(i + 1);
+        const float mid = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / static_cast<float>(rim.segments);
         const glm::vec3 n(std::sin(mid), 0, std::cos(mid));
-        const float u0 = static_cast<float>(i) / static_cast<float>(segments);
-        const float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+        const float u0 = static_cast<float>(i) / static_cast<float>(rim.segments);
+        const float u1 = static_cast<float>(i + 1) / static_cast<float>(rim.segments);
         b.addQuad({p.x, y0, p.y}, {q.x, y0, q.y}, {q.x, y1, q.y}, {p.x, y1, p.y}, n, color, {u0, 0}, {u1, 1});
         b.addTriangle({0, y1, 0}, {p.x, y1, p.y}, {q.x, y1, q.y}, {0, 1, 0}, color);
         b.addTriangle({0, y0, 0}, {p.x, y0, p.y}, {q.x, y0, q.y}, {0, -1, 0}, color);
@@ -81,14 +92,10 @@ std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments, c
 
 std::shared_ptr<Mesh> Mesh::cone(float radius, float height, int segments, const glm::vec4& color) {
     MeshBuilder b;
-    segments = std::max(3, segments);
-    const float y0 = -0.5f * height, y1 = 0.5f * height;
-    auto at = [&](int i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
-        return glm::vec2(std::sin(a), std::cos(a)) * radius;
-    };
-    for (int i = 0; i < segments; ++i) {
-        const glm::vec2 p = at(i), q = at(i + 1);
+    const Rim rim(radius, height, segments);
+    const float y0 = rim.y0, y1 = rim.y1;
+    for (int i = 0; i < rim.segments; ++i) {
+        const glm::vec2 p = rim.at(i), q = rim.at(i + 1);
         const glm::vec3 a{p.x, y0, p.y}, c{q.x, y0, q.y}, apex{0, y1, 0};
         glm::vec3 n = glm::normalize(glm::cross(c - a, apex - a));
         const glm::vec3 outward = glm::vec3(a.x + c.x, 0, a.z + c.z);
