@@ -386,23 +386,32 @@ private:
 
     std::shared_ptr<ArrayValue> readSingleArray(RecordType type, size_t depth) {
         const int32_t objectId = in_.i32();
+        const size_t n = readArrayLength();
+        if (type == RecordType::ArraySinglePrimitive) return readPrimitiveArray(objectId, n, readPrimitiveType());
+        return readRecordArray(objectId, n, depth, type == RecordType::ArraySingleString);
+    }
+
+    size_t readArrayLength() {
         const int32_t length = in_.i32();
         if (length < 0) in_.fail("negative array length");
-        const auto n = static_cast<size_t>(length);
-        std::shared_ptr<ArrayValue> array;
-        if (type == RecordType::ArraySinglePrimitive) {
-            const PrimitiveType t = readPrimitiveType();
-            if (n > in_.left() / minWireSize(t)) in_.fail("array of " + std::to_string(n) + " items does not fit the stream");
-            spendPrimitiveItems(n);
-            array = std::make_shared<ArrayValue>(ArrayValue::Kind::Primitive, t);
-            registerObject(objectId, array);
-            array->items.reserve(n);
-            for (size_t i = 0; i < n; ++i) array->items.emplace_back(readPrimitive(t));
-            return array;
-        }
+        return static_cast<size_t>(length);
+    }
+
+    // The items of an array of primitives, read straight from the stream.
+    std::shared_ptr<ArrayValue> readPrimitiveArray(int32_t objectId, size_t n, PrimitiveType t) {
+        if (n > in_.left() / minWireSize(t)) in_.fail("array of " + std::to_string(n) + " items does not fit the stream");
+        spendPrimitiveItems(n);
+        auto array = std::make_shared<ArrayValue>(ArrayValue::Kind::Primitive, t);
+        registerObject(objectId, array);
+        array->items.reserve(n);
+        for (size_t i = 0; i < n; ++i) array->items.emplace_back(readPrimitive(t));
+        return array;
+    }
+
+    // The items of an array of strings or objects, each a record of its own.
+    std::shared_ptr<ArrayValue> readRecordArray(int32_t objectId, size_t n, size_t depth, bool strings) {
         spendSlots(n);
-        const bool strings = type == RecordType::ArraySingleString;
-        array = std::make_shared<ArrayValue>(strings ? ArrayValue::Kind::String : ArrayValue::Kind::Object);
+        auto array = std::make_shared<ArrayValue>(strings ? ArrayValue::Kind::String : ArrayValue::Kind::Object);
         registerObject(objectId, array);
         readRecordItems(*array, n, depth, strings);
         return array;
@@ -422,29 +431,12 @@ private:
         const int32_t rank = in_.i32();
         if ((shape != 0 && shape != 1) || rank != 1)
             in_.fail("only single-dimension zero-based arrays are supported");
-        const int32_t length = in_.i32();
-        if (length < 0) in_.fail("negative array length");
-        const auto n = static_cast<size_t>(length);
+        const size_t n = readArrayLength();
         const uint8_t k = in_.u8();
         if (k > static_cast<uint8_t>(BinaryType::PrimitiveArray)) in_.fail("bad binary type " + std::to_string(k));
         const MemberType itemType = readAdditionalInfo(static_cast<BinaryType>(k));
-        std::shared_ptr<ArrayValue> array;
-        if (itemType.binaryType == BinaryType::Primitive) {
-            const PrimitiveType t = itemType.primitiveType;
-            if (n > in_.left() / minWireSize(t)) in_.fail("array of " + std::to_string(n) + " items does not fit the stream");
-            spendPrimitiveItems(n);
-            array = std::make_shared<ArrayValue>(ArrayValue::Kind::Primitive, t);
-            registerObject(objectId, array);
-            array->items.reserve(n);
-            for (size_t i = 0; i < n; ++i) array->items.emplace_back(readPrimitive(t));
-            return array;
-        }
-        spendSlots(n);
-        const bool strings = itemType.binaryType == BinaryType::String;
-        array = std::make_shared<ArrayValue>(strings ? ArrayValue::Kind::String : ArrayValue::Kind::Object);
-        registerObject(objectId, array);
-        readRecordItems(*array, n, depth, strings);
-        return array;
+        if (itemType.binaryType == BinaryType::Primitive) return readPrimitiveArray(objectId, n, itemType.primitiveType);
+        return readRecordArray(objectId, n, depth, itemType.binaryType == BinaryType::String);
     }
 
     void resolveReferences() {
