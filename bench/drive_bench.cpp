@@ -1,12 +1,11 @@
 // The cost of one frame of the forest map, headless (game logic and physics, no drawing), with
 // the autopilot driving, and the heap allocations a frame makes once the run is under way.
-// Allocations are counted by replacing the global operator new of this program.
+// Allocations are counted by replacing the global operator new of this program (AllocationCounter).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include <glm/glm.hpp>
 
@@ -20,32 +19,11 @@
 #include "game/GameExecutionOrder.h"
 #include "game/world/RoadSpawner.h"
 
-// GCC sees malloc behind this operator new and free behind the sized deletes once it inlines
-// them, and takes the pair for a mismatch; they are the matching pair of this program.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "bench/AllocationCounter.h"
 
 namespace {
-// Counted while counting_ is on; plain counters, the run is single-threaded.
-bool counting_ = false;
-size_t allocations_ = 0;
-size_t bytes_ = 0;
-}  // namespace
 
-void* operator new(std::size_t n) {
-    if (counting_) {
-        ++allocations_;
-        bytes_ += n;
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
+using bench::AllocationCounter;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -83,15 +61,15 @@ void BM_ForestFrameDriving(benchmark::State& state) {
     run.seconds(5.0);  // past the start: at speed, road and scenery streaming
     size_t frames = 0, quiet = 0, laying = 0, layingAllocs = 0, otherAllocs = 0;
     bool laidLastFrame = false;
-    allocations_ = bytes_ = 0;
+    AllocationCounter::allocations = AllocationCounter::bytes = 0;
     for (auto _ : state) {
-        const size_t before = allocations_;
+        const size_t before = AllocationCounter::allocations;
         const glm::vec3 end = run.roads->endOfRoad();
-        counting_ = true;
+        AllocationCounter::counting = true;
         run.engine.frame(kFrame);
-        counting_ = false;
+        AllocationCounter::counting = false;
         ++frames;
-        const size_t made = allocations_ - before;
+        const size_t made = AllocationCounter::allocations - before;
         if (made == 0) ++quiet;
         // A frame that lays a road piece builds a fresh copy of a template, and the next frame
         // starts its components: both allocate.
@@ -103,7 +81,7 @@ void BM_ForestFrameDriving(benchmark::State& state) {
             otherAllocs += made;
         laidLastFrame = laid;
     }
-    report(state, frames, allocations_, bytes_, quiet);
+    report(state, frames, AllocationCounter::allocations, AllocationCounter::bytes, quiet);
     state.counters["roadPiecesKept"] = static_cast<double>(run.roads->piecesKept());
     state.counters["piecesLaid"] = static_cast<double>(laying);
     state.counters["allocsPerPieceLaid"] = laying ? static_cast<double>(layingAllocs) / static_cast<double>(laying) : 0.0;
@@ -116,16 +94,16 @@ void BM_ForestFrameStanding(benchmark::State& state) {
     ForestRun run(false);
     run.seconds(5.0);
     size_t frames = 0, quiet = 0;
-    allocations_ = bytes_ = 0;
+    AllocationCounter::allocations = AllocationCounter::bytes = 0;
     for (auto _ : state) {
-        const size_t before = allocations_;
-        counting_ = true;
+        const size_t before = AllocationCounter::allocations;
+        AllocationCounter::counting = true;
         run.engine.frame(kFrame);
-        counting_ = false;
+        AllocationCounter::counting = false;
         ++frames;
-        if (allocations_ == before) ++quiet;
+        if (AllocationCounter::allocations == before) ++quiet;
     }
-    report(state, frames, allocations_, bytes_, quiet);
+    report(state, frames, AllocationCounter::allocations, AllocationCounter::bytes, quiet);
 }
 BENCHMARK(BM_ForestFrameStanding)->Unit(benchmark::kMicrosecond)->Iterations(30000);
 

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -29,17 +28,17 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
+#include "bench/AllocationCounter.h"
+
 // ---------------------------------------------------------------------------------------------
-// Allocation counting
+// Allocation counting: operator new (AllocationCounter, on for the whole run) and Bullet's own
+// allocator.
 
 namespace {
-size_t g_newCalls = 0;     // operator new
-size_t g_bulletCalls = 0;  // Bullet's own allocator
+using bench::AllocationCounter;
 
-void* countedMalloc(size_t n) {
-    ++g_newCalls;
-    return std::malloc(n);
-}
+size_t g_bulletCalls = 0;
+
 void* bulletAlloc(size_t n) {
     ++g_bulletCalls;
     return std::malloc(n);
@@ -47,28 +46,12 @@ void* bulletAlloc(size_t n) {
 void bulletFree(void* p) { std::free(p); }
 
 // Bullet allocates through its own hook, not operator new: count both.
-const bool g_bulletHooked = [] {
+const bool g_countingOn = [] {
     btAlignedAllocSetCustom(bulletAlloc, bulletFree);
+    AllocationCounter::counting = true;
     return true;
 }();
 }  // namespace
-
-// Replaced as a pair with malloc/free, which GCC cannot see as matching.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-    if (void* p = countedMalloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t n) {
-    if (void* p = countedMalloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -186,7 +169,7 @@ void runOurs(benchmark::State& state, bool steer) {
     for (int i = 0; i < kWarmUpSteps; ++i) scene.engine.frame(kStep);
     std::vector<double> times;
     times.reserve(1 << 16);
-    const size_t newBefore = g_newCalls, bulletBefore = g_bulletCalls;
+    const size_t newBefore = AllocationCounter::allocations, bulletBefore = g_bulletCalls;
     size_t steps = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -196,7 +179,7 @@ void runOurs(benchmark::State& state, bool steer) {
         ++steps;
     }
     // Counted before the counters below, whose map allocates.
-    const size_t newCalls = g_newCalls - newBefore, bulletCalls = g_bulletCalls - bulletBefore;
+    const size_t newCalls = AllocationCounter::allocations - newBefore, bulletCalls = g_bulletCalls - bulletBefore;
     const double perStep = steps ? 1.0 / static_cast<double>(steps) : 0.0;
     const double med = median(times);
     (steer ? g_oursSteeringMedianUs : g_oursMedianUs) = med;
@@ -303,7 +286,7 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
     for (int i = 0; i < kWarmUpSteps; ++i) scene.step();
     std::vector<double> times;
     times.reserve(1 << 16);
-    const size_t newBefore = g_newCalls, bulletBefore = g_bulletCalls;
+    const size_t newBefore = AllocationCounter::allocations, bulletBefore = g_bulletCalls;
     size_t steps = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -313,7 +296,7 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
         ++steps;
     }
     // Counted before the counters below, whose map allocates.
-    const size_t newCalls = g_newCalls - newBefore, bulletCalls = g_bulletCalls - bulletBefore;
+    const size_t newCalls = AllocationCounter::allocations - newBefore, bulletCalls = g_bulletCalls - bulletBefore;
     const double perStep = steps ? 1.0 / static_cast<double>(steps) : 0.0;
     const double med = median(times);
     state.counters["median_step_us"] = med;
