@@ -70,6 +70,32 @@ double median(std::vector<double>& v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// Runs `step` once per benchmark iteration, timing each, and reports the median step, the cost per
+// car and the allocations per step (operator new and Bullet's allocator); returns the median.
+template <class Step>
+double timeSteps(benchmark::State& state, Step&& step) {
+    std::vector<double> times;
+    times.reserve(1 << 16);
+    const size_t newBefore = AllocationCounter::allocations, bulletBefore = g_bulletCalls;
+    size_t steps = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        step();
+        const auto t1 = std::chrono::steady_clock::now();
+        if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        ++steps;
+    }
+    // Counted before the counters below, whose map allocates.
+    const size_t newCalls = AllocationCounter::allocations - newBefore, bulletCalls = g_bulletCalls - bulletBefore;
+    const double perStep = steps ? 1.0 / static_cast<double>(steps) : 0.0;
+    const double med = median(times);
+    state.counters["median_step_us"] = med;
+    state.counters["us_per_car"] = med / kCars;
+    state.counters["new_per_step"] = static_cast<double>(newCalls) * perStep;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletCalls) * perStep;
+    return med;
+}
+
 glm::vec3 carStart(int i) {
     if (i == 0) return {0.0f, 0.85f, 10.0f};
     const float lanes[] = {-7.0f, -3.5f, 3.5f, 7.0f};
@@ -167,26 +193,7 @@ struct OurScene {
 void runOurs(benchmark::State& state, bool steer) {
     OurScene scene(steer);
     for (int i = 0; i < kWarmUpSteps; ++i) scene.engine.frame(kStep);
-    std::vector<double> times;
-    times.reserve(1 << 16);
-    const size_t newBefore = AllocationCounter::allocations, bulletBefore = g_bulletCalls;
-    size_t steps = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        scene.engine.frame(kStep);
-        const auto t1 = std::chrono::steady_clock::now();
-        if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        ++steps;
-    }
-    // Counted before the counters below, whose map allocates.
-    const size_t newCalls = AllocationCounter::allocations - newBefore, bulletCalls = g_bulletCalls - bulletBefore;
-    const double perStep = steps ? 1.0 / static_cast<double>(steps) : 0.0;
-    const double med = median(times);
-    (steer ? g_oursSteeringMedianUs : g_oursMedianUs) = med;
-    state.counters["median_step_us"] = med;
-    state.counters["us_per_car"] = med / kCars;
-    state.counters["new_per_step"] = static_cast<double>(newCalls) * perStep;
-    state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletCalls) * perStep;
+    (steer ? g_oursSteeringMedianUs : g_oursMedianUs) = timeSteps(state, [&] { scene.engine.frame(kStep); });
     state.counters["player_z"] = scene.engine.scenes().active().roots()[kRoadBoxes]->transform().position().z;
 }
 
@@ -284,25 +291,7 @@ struct BulletScene {
 void BM_BulletRaycastVehicles(benchmark::State& state) {
     BulletScene scene;
     for (int i = 0; i < kWarmUpSteps; ++i) scene.step();
-    std::vector<double> times;
-    times.reserve(1 << 16);
-    const size_t newBefore = AllocationCounter::allocations, bulletBefore = g_bulletCalls;
-    size_t steps = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        scene.step();
-        const auto t1 = std::chrono::steady_clock::now();
-        if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        ++steps;
-    }
-    // Counted before the counters below, whose map allocates.
-    const size_t newCalls = AllocationCounter::allocations - newBefore, bulletCalls = g_bulletCalls - bulletBefore;
-    const double perStep = steps ? 1.0 / static_cast<double>(steps) : 0.0;
-    const double med = median(times);
-    state.counters["median_step_us"] = med;
-    state.counters["us_per_car"] = med / kCars;
-    state.counters["new_per_step"] = static_cast<double>(newCalls) * perStep;
-    state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletCalls) * perStep;
+    const double med = timeSteps(state, [&] { scene.step(); });
     if (g_oursMedianUs > 0.0) state.counters["ours_to_bullet"] = g_oursMedianUs / med;
     if (g_oursSteeringMedianUs > 0.0) state.counters["steering_to_bullet"] = g_oursSteeringMedianUs / med;
     state.counters["player_z"] = scene.bodies[0]->getWorldTransform().getOrigin().z();
