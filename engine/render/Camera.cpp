@@ -56,13 +56,7 @@ Camera* Camera::drawn() {
     return best;
 }
 
-void Camera::onEnable() {
-    world_ = &RenderWorld::current();
-    world_->cameras.add(this, slot_);
-}
-
-void Camera::onDisable() {
-    if (world_) world_->cameras.remove(slot_);
-}
+void Camera::join(RenderWorld& world, int& slot) { world.cameras.add(this, slot); }
+void Camera::leave(RenderWorld& world, int& slot) { world.cameras.remove(slot); }
 
 }  // namespace engine

@@ -2,16 +2,14 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/render/RenderWorldMember.h"
 
 namespace engine {
-
-class RenderWorld;
 
 // A perspective view from its object along the object's forward (+Z), with +Y up and +X to the
 // right of the picture (the game's left-handed frame). The renderer draws the enabled camera of
 // the highest depth.
-class Camera : public Component {
+class Camera : public RenderWorldMember {
 public:
     enum class ClearFlags { SolidColor, Sky };
 
@@ -41,12 +39,9 @@ public:
     // The enabled camera of the highest depth (ties: the one made first).
     static Camera* drawn();
 
-    void onEnable() override;
-    void onDisable() override;
-
-private:
-    RenderWorld* world_ = nullptr;
-    int slot_ = -1;
+protected:
+    void join(RenderWorld& world, int& slot) override;
+    void leave(RenderWorld& world, int& slot) override;
 };
 
 }  // namespace engine

@@ -4,13 +4,7 @@
 
 namespace engine {
 
-void Light::onEnable() {
-    world_ = &RenderWorld::current();
-    world_->lights.add(this, slot_);
-}
-
-void Light::onDisable() {
-    if (world_) world_->lights.remove(slot_);
-}
+void Light::join(RenderWorld& world, int& slot) { world.lights.add(this, slot); }
+void Light::leave(RenderWorld& world, int& slot) { world.lights.remove(slot); }
 
 }  // namespace engine

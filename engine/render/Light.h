@@ -2,15 +2,13 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/render/RenderWorldMember.h"
 
 namespace engine {
 
-class RenderWorld;
-
 // A light. The first enabled directional light is the scene's sun or moon, shining along its
 // object's forward; point and spot lights (head and tail lights) light what is within range.
-class Light : public Component {
+class Light : public RenderWorldMember {
 public:
     enum class Type { Directional, Point, Spot };
 
@@ -23,12 +21,9 @@ public:
     float range = 10.0f;      // point and spot
     float spotAngle = 30.0f;  // full cone angle in degrees
 
-    void onEnable() override;
-    void onDisable() override;
-
-private:
-    RenderWorld* world_ = nullptr;
-    int slot_ = -1;
+protected:
+    void join(RenderWorld& world, int& slot) override;
+    void leave(RenderWorld& world, int& slot) override;
 };
 
 }  // namespace engine

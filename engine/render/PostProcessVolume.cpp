@@ -34,13 +34,7 @@ PostProcessVolume* PostProcessVolume::first() {
     return found;
 }
 
-void PostProcessVolume::onEnable() {
-    world_ = &RenderWorld::current();
-    world_->volumes.add(this, slot_);
-}
-
-void PostProcessVolume::onDisable() {
-    if (world_) world_->volumes.remove(slot_);
-}
+void PostProcessVolume::join(RenderWorld& world, int& slot) { world.volumes.add(this, slot); }
+void PostProcessVolume::leave(RenderWorld& world, int& slot) { world.volumes.remove(slot); }
 
 }  // namespace engine

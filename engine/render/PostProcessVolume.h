@@ -2,17 +2,15 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
+#include "engine/render/RenderWorldMember.h"
 #include "engine/render/VolumeProfile.h"
 
 namespace engine {
 
-class RenderWorld;
-
 // A global post-processing volume: its profile's active overrides are applied to the whole
 // picture after the scene is drawn. With several enabled volumes, the highest priority wins
 // (ties: the one made first).
-class PostProcessVolume : public Component {
+class PostProcessVolume : public RenderWorldMember {
 public:
     PostProcessVolume() = default;
     explicit PostProcessVolume(std::shared_ptr<VolumeProfile> p) : profile(std::move(p)) {}
@@ -26,12 +24,9 @@ public:
     // The first enabled volume on an active object in the loaded scenes, or null.
     static PostProcessVolume* first();
 
-    void onEnable() override;
-    void onDisable() override;
-
-private:
-    RenderWorld* world_ = nullptr;
-    int slot_ = -1;
+protected:
+    void join(RenderWorld& world, int& slot) override;
+    void leave(RenderWorld& world, int& slot) override;
 };
 
 }  // namespace engine

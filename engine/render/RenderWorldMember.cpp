@@ -1,15 +1,15 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderWorldMember.h"
 
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
 
-void Renderer::onEnable() {
+void RenderWorldMember::onEnable() {
     world_ = &RenderWorld::current();
     join(*world_, slot_);
 }
 
-void Renderer::onDisable() {
+void RenderWorldMember::onDisable() {
     if (world_) leave(*world_, slot_);
 }
 
