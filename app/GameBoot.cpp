@@ -6,6 +6,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputScriptError.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/services/Reachability.h"
 #include "game/GameExecutionOrder.h"
 #include "game/persistence/SaveManager.h"
@@ -35,5 +37,20 @@ void GameBoot::startRun(engine::Engine& engine, const RunOptions& run, const std
 }
 
 const char* GameBoot::defaultScene() { return content::SceneRegistry::defaultDrivingScene(); }
+
+std::string GameBoot::sceneToRun(engine::Engine& engine, const RunOptions& run, const std::string& fallback) {
+    const std::string scene = run.scene.empty() ? fallback : run.scene;
+    if (!engine.scenes().hasScene(scene)) throw UsageError("no scene named '" + scene + "'");
+    return scene;
+}
+
+std::unique_ptr<engine::InputScriptPlayer> GameBoot::loadScript(engine::Engine& engine, const RunOptions& run) {
+    if (run.script.empty()) return nullptr;
+    try {
+        return std::make_unique<engine::InputScriptPlayer>(engine, engine::InputScript::load(run.script));
+    } catch (const engine::InputScriptError& e) {
+        throw UsageError(e.what());
+    }
+}
 
 }  // namespace app

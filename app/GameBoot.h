@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/Options.h"
 
 namespace engine {
 class Engine;
+class InputScriptPlayer;
 }
 
 namespace app {
@@ -17,6 +19,11 @@ public:
     static void prepare(engine::Engine& engine, const CommonOptions& common);
     // The scene a command runs when none is named.
     static const char* defaultScene();
+    // The scene the run names, else `fallback`; a usage error when there is no such scene.
+    static std::string sceneToRun(engine::Engine& engine, const RunOptions& run, const std::string& fallback);
+    // The player of the run's input script, or null when it names none; a script that does not
+    // load is a usage error.
+    static std::unique_ptr<engine::InputScriptPlayer> loadScript(engine::Engine& engine, const RunOptions& run);
     // Starts a run the way the game does: the main menu first (it makes the save data, which
     // survives the load), the run options put into the save data for this run only (nothing is
     // saved), then the scene. With the autopilot on, the car drives itself.

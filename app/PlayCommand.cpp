@@ -28,8 +28,7 @@ int runPlay(const PlayOptions& o) {
     engine::Application::setHeadless(false);
     engine::Engine engine;
     GameBoot::prepare(engine, o.common);
-    const std::string scene = o.run.scene.empty() ? engine.scenes().sceneName(0) : o.run.scene;
-    if (!engine.scenes().hasScene(scene)) throw UsageError("no scene named '" + scene + "'");
+    const std::string scene = GameBoot::sceneToRun(engine, o.run, engine.scenes().sceneName(0));
     // Every game plays out differently; sim and shot are the repeatable runs.
     engine::Random::initState(std::random_device{}());
 
@@ -50,13 +49,7 @@ int runPlay(const PlayOptions& o) {
     auto& input = engine.ensureSystem<engine::InputSystem>();
     window.setEventHook([&input](const SDL_Event& ev) { input.handleSdlEvent(ev); });
 
-    std::unique_ptr<engine::InputScriptPlayer> script;
-    try {
-        if (!o.run.script.empty())
-            script = std::make_unique<engine::InputScriptPlayer>(engine, engine::InputScript::load(o.run.script));
-    } catch (const engine::InputScriptError& e) {
-        throw UsageError(e.what());
-    }
+    const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::loadScript(engine, o.run);
 
     GameBoot::startRun(engine, o.run, scene);
     using Clock = std::chrono::steady_clock;

@@ -38,8 +38,7 @@ int runShot(const ShotOptions& o) {
     engine::Application::setHeadless(false);
     engine::Engine engine;
     GameBoot::prepare(engine, o.common);
-    const std::string scene = o.run.scene.empty() ? GameBoot::defaultScene() : o.run.scene;
-    if (!engine.scenes().hasScene(scene)) throw UsageError("no scene named '" + scene + "'");
+    const std::string scene = GameBoot::sceneToRun(engine, o.run, GameBoot::defaultScene());
     engine::Random::initState(o.run.seed);
 
     engine::RenderSystem::Options ro;
@@ -51,14 +50,8 @@ int runShot(const ShotOptions& o) {
     engine::Debug::log("shot: drawing with " + renderer.window().glRenderer() + " through SDL's '" +
                        renderer.window().videoDriver() + "' driver");
 
-    std::unique_ptr<engine::InputScriptPlayer> script;
+    const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::loadScript(engine, o.run);
     std::vector<std::string> due;
-    try {
-        if (!o.run.script.empty())
-            script = std::make_unique<engine::InputScriptPlayer>(engine, engine::InputScript::load(o.run.script));
-    } catch (const engine::InputScriptError& e) {
-        throw UsageError(e.what());
-    }
     if (script)
         script->setShotHandler([&](const std::string& file) {
             // Fired at the start of a frame: draw that frame and keep it once it is done.

@@ -22,16 +22,9 @@ int runSim(const SimOptions& o) {
     engine::Application::setHeadless(true);
     engine::Engine engine;
     GameBoot::prepare(engine, o.common);
-    const std::string scene = o.run.scene.empty() ? GameBoot::defaultScene() : o.run.scene;
-    if (!engine.scenes().hasScene(scene)) throw UsageError("no scene named '" + scene + "'");
+    const std::string scene = GameBoot::sceneToRun(engine, o.run, GameBoot::defaultScene());
     engine::Random::initState(o.run.seed);
-    std::unique_ptr<engine::InputScriptPlayer> script;
-    try {
-        if (!o.run.script.empty())
-            script = std::make_unique<engine::InputScriptPlayer>(engine, engine::InputScript::load(o.run.script));
-    } catch (const engine::InputScriptError& e) {
-        throw UsageError(e.what());
-    }
+    const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::loadScript(engine, o.run);
 
     const auto wallStart = std::chrono::steady_clock::now();
     GameBoot::startRun(engine, o.run, scene);
