@@ -206,17 +206,7 @@ void Rigidbody::addExplosionForce(float force, const glm::vec3& centre, float ra
     bool inside = solids_.empty();
     for (Collider* c : solids_)
         if (c->containsPoint(centre)) inside = true;
-    if (!inside) {
-        float best = std::numeric_limits<float>::infinity();
-        for (Collider* c : solids_) {
-            const glm::vec3 q = c->closestPoint(centre);
-            const float d2 = glm::dot(q - centre, q - centre);
-            if (d2 < best) {
-                best = d2;
-                p = q;
-            }
-        }
-    }
+    if (!inside) p = nearestSolidPoint(centre, p);
     const float d = glm::length(p - centre);
     float magnitude = force;
     if (radius > 0.0f) {
@@ -233,7 +223,11 @@ void Rigidbody::addExplosionForce(float force, const glm::vec3& centre, float ra
 glm::vec3 Rigidbody::closestPoint(const glm::vec3& worldPoint) const {
     if (world_) world_->sync();
     if (solids_.empty()) return worldCenterOfMass();
-    glm::vec3 p = worldPoint;
+    return nearestSolidPoint(worldPoint, worldPoint);
+}
+
+glm::vec3 Rigidbody::nearestSolidPoint(const glm::vec3& worldPoint, const glm::vec3& fallback) const {
+    glm::vec3 p = fallback;
     float best = std::numeric_limits<float>::infinity();
     for (Collider* c : solids_) {
         const glm::vec3 q = c->closestPoint(worldPoint);

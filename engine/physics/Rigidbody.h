@@ -99,6 +99,9 @@ private:
     friend class PhysicsWorld;
     void applyMassProps();
     void applyFlags();
+    // The nearest point to worldPoint on the solid colliders (the first of equals), or
+    // `fallback` when none is nearer than infinity.
+    glm::vec3 nearestSolidPoint(const glm::vec3& worldPoint, const glm::vec3& fallback) const;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
