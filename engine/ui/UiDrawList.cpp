@@ -19,6 +19,16 @@ struct Walk {
     float scale;
     float screenHeight;
 
+    // What an image and a text item share: where and how they are drawn.
+    UiDrawList::Item itemFor(const Graphic& g, const Rect& screen) const {
+        UiDrawList::Item it;
+        it.canvas = canvas;
+        it.rect = screen;
+        it.color = g.color();
+        it.scale = scale;
+        return it;
+    }
+
     void visit(const GameObject& obj, const Rect& parent, bool isRoot) {
         if (!obj.activeInHierarchy()) return;
         const Rect r = isRoot ? parent : RectTransform::rectOfIn(obj, parent);
@@ -26,20 +36,12 @@ struct Walk {
         for (const auto& c : obj.components()) {
             if (c->destroyed() || !c->enabled()) continue;
             if (auto* img = dynamic_cast<const Image*>(c.get())) {
-                UiDrawList::Item it;
+                UiDrawList::Item it = itemFor(*img, screen);
                 it.image = img;
-                it.canvas = canvas;
-                it.rect = screen;
-                it.color = img->color();
-                it.scale = scale;
                 out.push_back(it);
             } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
-                UiDrawList::Item it;
+                UiDrawList::Item it = itemFor(*txt, screen);
                 it.text = txt;
-                it.canvas = canvas;
-                it.rect = screen;
-                it.color = txt->color();
-                it.scale = scale;
                 it.fontPixels = static_cast<float>(txt->fontSize()) * scale;
                 out.push_back(it);
             } else if (auto* b = dynamic_cast<const Button*>(c.get())) {
