@@ -2,7 +2,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Screen.h"
@@ -37,8 +36,7 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
 }
 
 Camera* Camera::main() {
-    if (!Engine::exists()) return nullptr;
-    auto* world = Engine::current().system<RenderWorld>();
+    auto* world = RenderWorld::find();
     if (!world) return nullptr;
     Camera* best = nullptr;
     for (Camera* c : world->cameras.items())
@@ -47,8 +45,7 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::drawn() {
-    if (!Engine::exists()) return nullptr;
-    auto* world = Engine::current().system<RenderWorld>();
+    auto* world = RenderWorld::find();
     if (!world) return nullptr;
     Camera* best = nullptr;
     for (Camera* c : world->cameras.items())

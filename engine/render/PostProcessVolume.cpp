@@ -8,8 +8,7 @@
 namespace engine {
 
 PostProcessVolume* PostProcessVolume::applied() {
-    if (!Engine::exists()) return nullptr;
-    auto* world = Engine::current().system<RenderWorld>();
+    auto* world = RenderWorld::find();
     if (!world) return nullptr;
     PostProcessVolume* best = nullptr;
     for (PostProcessVolume* v : world->volumes.items()) {

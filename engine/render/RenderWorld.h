@@ -23,6 +23,8 @@ class PostProcessVolume;
 class RenderWorld : public EngineSystem {
 public:
     static RenderWorld& current();  // ensureSystem on the current engine
+    // The current engine's render world if there is an engine and it has one, else null.
+    static RenderWorld* find();
 
     RenderRegistry<Camera> cameras;
     RenderRegistry<Light> lights;
