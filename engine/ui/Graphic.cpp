@@ -3,9 +3,7 @@
 namespace engine {
 
 void Graphic::setColor(const glm::vec4& c) {
-    if (c == color_) return;
-    color_ = c;
-    changed();
+    setLook(color_, c);
 }
 
 }  // namespace engine

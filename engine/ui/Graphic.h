@@ -25,6 +25,13 @@ public:
 protected:
     explicit Graphic(const glm::vec4& color) : color_(color) {}
     void changed() { ++version_; }
+    // Sets a field that alters the look; only a different value counts as a change.
+    template <class T, class V>
+    void setLook(T& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        changed();
+    }
 
 private:
     glm::vec4 color_;

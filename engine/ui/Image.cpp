@@ -5,22 +5,15 @@
 namespace engine {
 
 void Image::setSprite(std::string_view name) {
-    if (name == sprite_) return;
-    sprite_ = name;
-    changed();
+    setLook(sprite_, name);
 }
 
 void Image::setFilled(bool on) {
-    if (on == filled_) return;
-    filled_ = on;
-    changed();
+    setLook(filled_, on);
 }
 
 void Image::setFillAmount(float amount) {
-    const float a = std::clamp(amount, 0.0f, 1.0f);
-    if (a == fillAmount_) return;
-    fillAmount_ = a;
-    changed();
+    setLook(fillAmount_, std::clamp(amount, 0.0f, 1.0f));
 }
 
 }  // namespace engine

@@ -5,34 +5,23 @@
 namespace engine {
 
 void Text::setText(std::string_view t) {
-    if (t == text_) return;
-    text_ = t;
-    changed();
+    setLook(text_, t);
 }
 
 void Text::setFontSize(int size) {
-    size = std::max(1, size);
-    if (size == fontSize_) return;
-    fontSize_ = size;
-    changed();
+    setLook(fontSize_, std::max(1, size));
 }
 
 void Text::setAlignment(TextAnchor a) {
-    if (a == alignment_) return;
-    alignment_ = a;
-    changed();
+    setLook(alignment_, a);
 }
 
 void Text::setBold(bool on) {
-    if (on == bold_) return;
-    bold_ = on;
-    changed();
+    setLook(bold_, on);
 }
 
 void Text::setWrap(bool on) {
-    if (on == wrap_) return;
-    wrap_ = on;
-    changed();
+    setLook(wrap_, on);
 }
 
 float Text::horizontalOf(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
