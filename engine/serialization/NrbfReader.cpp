@@ -278,14 +278,7 @@ private:
                     fixups_.push_back({&slot, id, stringsOnly});
                     return 1;
                 }
-                case RecordType::BinaryObjectString: {
-                    const int32_t id = in_.i32();
-                    std::string s = in_.lengthPrefixed();
-                    spendStringBytes(s.size());
-                    registerObject(id, s);
-                    slot = std::move(s);
-                    return 1;
-                }
+                case RecordType::BinaryObjectString: slot = readObjectString(); return 1;
                 case RecordType::MemberPrimitiveTyped: {
                     if (stringsOnly) unexpected(type, "in a string array");
                     const PrimitiveType t = readPrimitiveType();
@@ -298,6 +291,15 @@ private:
                     return 1;
             }
         }
+    }
+
+    // A string record: the string, kept under its object id for later references.
+    std::string readObjectString() {
+        const int32_t id = in_.i32();
+        std::string s = in_.lengthPrefixed();
+        spendStringBytes(s.size());
+        registerObject(id, s);
+        return s;
     }
 
     // Class and array records, at the top level or inline. Returns false for any other record.
@@ -313,14 +315,7 @@ private:
             case RecordType::ArraySingleObject:
             case RecordType::ArraySingleString: out = readSingleArray(type, depth); return true;
             case RecordType::BinaryArray: out = readBinaryArray(depth); return true;
-            case RecordType::BinaryObjectString: {
-                const int32_t id = in_.i32();
-                std::string s = in_.lengthPrefixed();
-                spendStringBytes(s.size());
-                registerObject(id, s);
-                out = std::move(s);
-                return true;
-            }
+            case RecordType::BinaryObjectString: out = readObjectString(); return true;
             default: return false;
         }
     }
