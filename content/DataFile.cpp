@@ -20,8 +20,12 @@ const nlohmann::json& DataFile::load(const std::string& name) {
     try {
         return cache.emplace(name, nlohmann::json::parse(in)).first->second;
     } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error("data file " + path.string() + ": " + e.what());
+        throw error(name, e.what());
     }
+}
+
+std::runtime_error DataFile::error(const std::string& name, const std::string& what) {
+    return std::runtime_error("data file " + (folder() / name).string() + ": " + what);
 }
 
 }  // namespace content

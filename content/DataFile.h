@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,8 @@ public:
     static std::filesystem::path folder();
     // Parsed once per process and kept; throws std::runtime_error when missing or malformed.
     static const nlohmann::json& load(const std::string& name);
+    // "data file <path>: <what>", for a file that parsed but holds a wrong value.
+    static std::runtime_error error(const std::string& name, const std::string& what);
 };
 
 }  // namespace content

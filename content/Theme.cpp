@@ -30,15 +30,19 @@ const Theme& Theme::get(Kind kind) {
     static const std::array<Theme, 4> themes = [] {
         std::array<Theme, 4> t;
         const auto& all = DataFile::load("themes.json");
-        for (int i = 0; i < 4; ++i) {
-            Theme& th = t[static_cast<size_t>(i)];
-            th.kind_ = static_cast<Kind>(i);
-            const auto& j = all.at(kindName(th.kind_));
-            th.day_ = palette(j.at("day"));
-            th.night_ = palette(j.at("night"));
-            for (const auto& [name, v] : j.at("props").items()) th.props_[name] = v.get<float>();
-            th.vergeKind_ = j.value("vergeKind", std::string("grass"));
-            th.sea_ = j.value("sea", false);
+        try {
+            for (int i = 0; i < 4; ++i) {
+                Theme& th = t[static_cast<size_t>(i)];
+                th.kind_ = static_cast<Kind>(i);
+                const auto& j = all.at(kindName(th.kind_));
+                th.day_ = palette(j.at("day"));
+                th.night_ = palette(j.at("night"));
+                for (const auto& [name, v] : j.at("props").items()) th.props_[name] = v.get<float>();
+                th.vergeKind_ = j.value("vergeKind", std::string("grass"));
+                th.sea_ = j.value("sea", false);
+            }
+        } catch (const nlohmann::json::exception& e) {
+            throw DataFile::error("themes.json", e.what());
         }
         return t;
     }();

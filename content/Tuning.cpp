@@ -118,7 +118,14 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
 }
 
 const Tuning& Tuning::standard() {
-    static const Tuning t = fromJson(DataFile::load("tuning.json"));
+    static const Tuning t = [] {
+        const nlohmann::json& j = DataFile::load("tuning.json");
+        try {
+            return fromJson(j);
+        } catch (const std::exception& e) {
+            throw DataFile::error("tuning.json", e.what());
+        }
+    }();
     return t;
 }
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
 #include "support/RunCommand.h"
+#include "support/TempDataDir.h"
 
 using testsupport::runOvertake;
 
@@ -29,6 +34,40 @@ TEST(CommandLineTest, WrongArgumentsGiveOneLineAndStatusTwo) {
         const auto r = runOvertake(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// A designer's data file with a wrong value or a missing section: the game stops with one line
+// that names the file, never with a crash or a bare parser message.
+TEST(CommandLineTest, ADamagedDataFileGivesOneLineNamingIt) {
+    struct Damage {
+        const char* what;
+        const char* file;
+        std::function<void(nlohmann::json&)> apply;
+    };
+    const Damage damages[] = {
+        {"a number that is text", "tuning.json", [](nlohmann::json& j) { j["car"]["mass"] = "heavy"; }},
+        {"an unknown drive axle", "tuning.json", [](nlohmann::json& j) { j["car"]["driveAxle"] = "Hover"; }},
+        {"too few autopilot lanes", "tuning.json", [](nlohmann::json& j) { j["autopilot"]["lanes"] = {1.0}; }},
+        {"a palette that is a number", "themes.json", [](nlohmann::json& j) { j.begin().value()["day"] = 5; }},
+        {"a missing theme", "themes.json", [](nlohmann::json& j) { j.erase(j.begin()); }},
+    };
+    const std::filesystem::path source = OVERTAKE_DATA_DIR;
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        testsupport::TempDataDir data;
+        for (const auto& entry : std::filesystem::directory_iterator(source))
+            std::filesystem::copy_file(entry.path(), data.path() / entry.path().filename());
+        nlohmann::json j = nlohmann::json::parse(std::ifstream(source / d.file));
+        d.apply(j);
+        std::ofstream(data.path() / d.file, std::ios::trunc) << j.dump();
+
+        ::setenv("OVERTAKE_DATA_DIR", data.path().c_str(), 1);
+        const auto r = runOvertake("sim --seconds 0.1 --data-dir " + data.path().string());
+        ::unsetenv("OVERTAKE_DATA_DIR");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(d.file), std::string::npos) << r.err;
     }
 }
 
