@@ -1,5 +1,8 @@
 #include "app/GameBoot.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/UsageError.h"
 #include "content/Autopilot.h"
 #include "content/SceneRegistry.h"
@@ -15,7 +18,12 @@
 namespace app {
 
 void GameBoot::prepare(engine::Engine& engine, const CommonOptions& common) {
-    if (!common.dataDir.empty()) engine::Application::setDataDirOverride(common.dataDir);
+    if (!common.dataDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(common.dataDir, ec) && !std::filesystem::is_directory(common.dataDir, ec))
+            throw UsageError("--data-dir must be a folder, not the file '" + common.dataDir + "'");
+        engine::Application::setDataDirOverride(common.dataDir);
+    }
     if (!common.network.empty() && common.network != "wifi" && common.network != "carrier" && common.network != "none")
         throw UsageError("--network must be wifi, carrier or none, not '" + common.network + "'");
     if (auto network = engine::Reachability::parse(common.network)) engine::Reachability::setOverride(*network);

@@ -71,6 +71,23 @@ TEST(CommandLineTest, ADamagedDataFileGivesOneLineNamingIt) {
     }
 }
 
+// A data folder that is a file is a wrong argument like any other: one line, status 2, and the
+// file is left as it was.
+TEST(CommandLineTest, ADataFolderThatIsAFileIsAWrongArgument) {
+    testsupport::TempDataDir data;
+    const std::string file = data.file("not-a-folder");
+    std::ofstream(file) << "keep me";
+    for (const char* command : {"save set money=1", "save show", "sim --seconds 0.1"}) {
+        SCOPED_TRACE(command);
+        const auto r = runOvertake(std::string(command) + " --data-dir " + file);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        std::string content;
+        std::getline(std::ifstream(file), content);
+        EXPECT_EQ(content, "keep me");
+    }
+}
+
 TEST(CommandLineTest, HelpListsTheCommands) {
     const auto r = runOvertake("--help");
     EXPECT_EQ(r.status, 0);
