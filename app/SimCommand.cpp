@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -25,6 +26,12 @@ int runSim(const SimOptions& o) {
     const std::string scene = GameBoot::sceneToRun(engine, o.run, GameBoot::defaultScene());
     engine::Random::initState(o.run.seed);
     const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::loadScript(engine, o.run);
+    // A report that cannot be written is found out before a long run, not after it.
+    if (!o.report.empty() && o.report != "-") {
+        const std::filesystem::path folder = std::filesystem::absolute(o.report).parent_path();
+        if (!std::filesystem::is_directory(folder))
+            throw UsageError("--report: no folder " + folder.string() + " to write " + o.report + " in");
+    }
 
     const auto wallStart = std::chrono::steady_clock::now();
     GameBoot::startRun(engine, o.run, scene);

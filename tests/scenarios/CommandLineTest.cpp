@@ -29,7 +29,7 @@ TEST(CommandLineTest, SimReportsFramesAndPhysicsSteps) {
 
 TEST(CommandLineTest, WrongArgumentsGiveOneLineAndStatusTwo) {
     for (const char* args : {"sim --bogus", "sim --seconds abc", "sim --scene NoSuchScene", "shot", "sim --mode fast",
-                             "shot out.png --size 12x"}) {
+                             "shot out.png --size 12x", "sim --seconds 600 --report /no/such/folder/r.json"}) {
         SCOPED_TRACE(args);
         const auto r = runOvertake(args);
         EXPECT_EQ(r.status, 2);
