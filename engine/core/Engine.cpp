@@ -248,6 +248,9 @@ void Engine::flushDestroyed() {
             if (c->owner_->destroyPending_) continue;  // goes with its object
             GameObject& owner = *c->owner_;
             killComponent(*c);
+            // An earlier hook of this batch may have queued it again; it is freed now.
+            destroyComponents_.erase(std::remove(destroyComponents_.begin(), destroyComponents_.end(), c),
+                                     destroyComponents_.end());
             auto& v = owner.components_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
         }
