@@ -305,16 +305,17 @@ void Engine::destroyNow(GameObject& obj) {
 
 void Engine::killComponent(Component& c) {
     if (c.destroyed_) return;
-    if (auto* s = dynamic_cast<Script*>(&c)) {
-        stopRoutines(*s);
-        cancelInvokes(*s, {}, true);
-    }
     if (c.created_ && c.enableHookDone_) {
         c.enableHookDone_ = false;
         c.onDisable();
     }
     c.destroyed_ = true;
     if (c.created_) c.onDestroy();
+    // After the hooks: the disable hook may still have started routines or delayed calls.
+    if (auto* s = dynamic_cast<Script*>(&c)) {
+        stopRoutines(*s);
+        cancelInvokes(*s, {}, true);
+    }
     c.life_.reset();
     for (auto& fn : c.onDeath_) fn();
     c.onDeath_.clear();
