@@ -507,10 +507,13 @@ bool Engine::hasInvoke(const Script& owner, const Script::InvokeKey& key) const 
 
 void Engine::runInvokes() {
     if (invokes_.empty()) return;
-    // Due calls run in order of due time, then of scheduling; calls scheduled meanwhile wait.
+    // Due calls run in order of due time, then of scheduling; calls scheduled meanwhile wait
+    // (they are appended, past the entries this pass looks at), so a call that schedules itself
+    // again at once cannot hold the frame.
+    const size_t known = invokes_.size();
     for (;;) {
         size_t best = invokes_.size();
-        for (size_t i = 0; i < invokes_.size(); ++i) {
+        for (size_t i = 0; i < known; ++i) {
             const auto& e = invokes_[i];
             if (e.cancelled || e.due > gameTime_) continue;
             if (best == invokes_.size() || e.due < invokes_[best].due ||

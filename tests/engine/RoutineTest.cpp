@@ -179,4 +179,23 @@ TEST_F(RoutineTest, WorkStartedWhileBeingDestroyedDiesWithTheComponent) {
     EXPECT_EQ(engine.routineCount(), 0u);
 }
 
+// Calls itself again at once, a few times; each call belongs to the next frame's pass.
+class Again : public engine::Script {
+public:
+    std::vector<uint64_t> frames;
+    void again() {
+        frames.push_back(engine::Time::frameCount());
+        if (frames.size() < 3) invoke(&Again::again, 0.0f);
+    }
+};
+
+TEST_F(RoutineTest, ADelayedCallScheduledByADelayedCallWaitsForTheNextPass) {
+    auto& again = engine.scenes().active().createObject("A").addComponent<Again>();
+    again.invoke(&Again::again, 0.0f);
+    frames(4);
+    ASSERT_EQ(again.frames.size(), 3u);
+    EXPECT_EQ(again.frames[1], again.frames[0] + 1);
+    EXPECT_EQ(again.frames[2], again.frames[1] + 1);
+}
+
 }  // namespace
