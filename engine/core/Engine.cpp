@@ -248,6 +248,9 @@ void Engine::flushDestroyed() {
             if (c->owner_->destroyPending_) continue;  // goes with its object
             GameObject& owner = *c->owner_;
             killComponent(*c);
+            // An earlier hook of this batch may have queued it again; it is freed now.
+            destroyComponents_.erase(std::remove(destroyComponents_.begin(), destroyComponents_.end(), c),
+                                     destroyComponents_.end());
             auto& v = owner.components_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
         }
@@ -302,16 +305,17 @@ void Engine::destroyNow(GameObject& obj) {
 
 void Engine::killComponent(Component& c) {
     if (c.destroyed_) return;
-    if (auto* s = dynamic_cast<Script*>(&c)) {
-        stopRoutines(*s);
-        cancelInvokes(*s, {}, true);
-    }
     if (c.created_ && c.enableHookDone_) {
         c.enableHookDone_ = false;
         c.onDisable();
     }
     c.destroyed_ = true;
     if (c.created_) c.onDestroy();
+    // After the hooks: the disable hook may still have started routines or delayed calls.
+    if (auto* s = dynamic_cast<Script*>(&c)) {
+        stopRoutines(*s);
+        cancelInvokes(*s, {}, true);
+    }
     c.life_.reset();
     for (auto& fn : c.onDeath_) fn();
     c.onDeath_.clear();
@@ -503,10 +507,13 @@ bool Engine::hasInvoke(const Script& owner, const Script::InvokeKey& key) const 
 
 void Engine::runInvokes() {
     if (invokes_.empty()) return;
-    // Due calls run in order of due time, then of scheduling; calls scheduled meanwhile wait.
+    // Due calls run in order of due time, then of scheduling; calls scheduled meanwhile wait
+    // (they are appended, past the entries this pass looks at), so a call that schedules itself
+    // again at once cannot hold the frame.
+    const size_t known = invokes_.size();
     for (;;) {
         size_t best = invokes_.size();
-        for (size_t i = 0; i < invokes_.size(); ++i) {
+        for (size_t i = 0; i < known; ++i) {
             const auto& e = invokes_[i];
             if (e.cancelled || e.due > gameTime_) continue;
             if (best == invokes_.size() || e.due < invokes_[best].due ||

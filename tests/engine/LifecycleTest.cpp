@@ -296,3 +296,36 @@ TEST_F(LifecycleTest, CreationHooksOfOneLoadFollowTheExecutionOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys a sibling component from its own destroy hook, as a part that takes its helper along.
+struct TakesSiblingAlong : engine::Script {
+    Component* sibling = nullptr;
+    void onDestroy() override {
+        if (sibling) engine::destroy(*sibling);
+    }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, DestroyHookMayDestroyAComponentAlreadyQueued) {
+    GameObject* obj = nullptr;
+    TakesSiblingAlong* first = nullptr;
+    registerScene("S", 0, [&](Scene& s) {
+        obj = &s.createObject("O");
+        first = &obj->addComponent<TakesSiblingAlong>();
+        first->sibling = &obj->addComponent<Recorder>(log, "helper");
+    });
+    engine.scenes().loadNow("S");
+    engine.frame(kFrame);
+    log.take();
+    // Both queued in one frame; the first one's destroy hook asks for the second again.
+    engine::destroy(*first);
+    engine::destroy(*first->sibling);
+    engine.frame(kFrame);
+    EXPECT_EQ(obj->getComponent<TakesSiblingAlong>(), nullptr);
+    EXPECT_EQ(obj->getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"helper.frame", "helper.disable", "helper.destroy"}));
+    engine.frame(kFrame);
+}

@@ -150,4 +150,52 @@ TEST_F(RoutineTest, DelayedCallsCountScaledTimeAndStopWithTheirComponent) {
     EXPECT_EQ(engine.scenes().active().roots().size(), 0u);
 }
 
+// Schedules work from its disable hook, the way a script hides itself after a moment; when the
+// disable comes from destruction, that work must die with it.
+class LateWork : public engine::Script {
+public:
+    int* calls = nullptr;
+    void onDisable() override {
+        invoke(&LateWork::later, 0.0f);
+        startRoutine(loop());
+    }
+    void later() { ++*calls; }
+    engine::Routine loop() {
+        for (;;) {
+            co_await engine::nextFrame();
+            ++*calls;
+        }
+    }
+};
+
+TEST_F(RoutineTest, WorkStartedWhileBeingDestroyedDiesWithTheComponent) {
+    int calls = 0;
+    auto& obj = engine.scenes().active().createObject("W");
+    obj.addComponent<LateWork>().calls = &calls;
+    frames(1);
+    engine::destroy(obj);
+    frames(5);  // would call into the freed component
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+// Calls itself again at once, a few times; each call belongs to the next frame's pass.
+class Again : public engine::Script {
+public:
+    std::vector<uint64_t> frames;
+    void again() {
+        frames.push_back(engine::Time::frameCount());
+        if (frames.size() < 3) invoke(&Again::again, 0.0f);
+    }
+};
+
+TEST_F(RoutineTest, ADelayedCallScheduledByADelayedCallWaitsForTheNextPass) {
+    auto& again = engine.scenes().active().createObject("A").addComponent<Again>();
+    again.invoke(&Again::again, 0.0f);
+    frames(4);
+    ASSERT_EQ(again.frames.size(), 3u);
+    EXPECT_EQ(again.frames[1], again.frames[0] + 1);
+    EXPECT_EQ(again.frames[2], again.frames[1] + 1);
+}
+
 }  // namespace
