@@ -65,11 +65,6 @@ public:
     virtual void onTriggerExit(Collider&) {}
     virtual void onDestroy() {}
 
-    // Called when the owning object becomes active (after creation) or inactive in the
-    // hierarchy, before the enable/disable hooks. Engine components use it to join or leave
-    // their systems; scripts rarely need it.
-    virtual void onActivityChanged(bool /*activeInHierarchy*/) {}
-
 private:
     friend class GameObject;
     friend class Engine;
