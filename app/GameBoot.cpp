@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "app/UsageError.h"
-#include "content/Autopilot.h"
-#include "content/SceneRegistry.h"
+#include "content/scenes/Autopilot.h"
+#include "content/scenes/SceneRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"

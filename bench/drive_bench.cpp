@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "content/Autopilot.h"
-#include "content/SceneRegistry.h"
+#include "content/scenes/Autopilot.h"
+#include "content/scenes/SceneRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "content/CarModel.h"
-#include "content/EnvironmentPieces.h"
-#include "content/MeshBuilder.h"
-#include "content/RoadPieces.h"
-#include "content/Theme.h"
-#include "content/Tuning.h"
+#include "content/models/CarModel.h"
+#include "content/models/EnvironmentPieces.h"
+#include "content/models/MeshBuilder.h"
+#include "content/models/RoadPieces.h"
+#include "content/data/Theme.h"
+#include "content/data/Tuning.h"
 
 using content::MeshBuilder;
 using content::MeshData;

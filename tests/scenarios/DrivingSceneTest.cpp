@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/SceneRegistry.h"
+#include "content/scenes/SceneRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <map>
 
-#include "content/Tuning.h"
+#include "content/data/Tuning.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "app/GameBoot.h"
-#include "content/DrivingSceneBuilder.h"
+#include "content/scenes/DrivingSceneBuilder.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

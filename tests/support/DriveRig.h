@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "app/Options.h"
-#include "content/Tuning.h"
+#include "content/data/Tuning.h"
 #include "engine/core/Engine.h"
 
 namespace engine {

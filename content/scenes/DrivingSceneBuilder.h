@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/Theme.h"
-#include "content/Tuning.h"
+#include "content/data/Theme.h"
+#include "content/data/Tuning.h"
 
 namespace engine {
 class Scene;

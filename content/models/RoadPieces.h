@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "content/MeshBuilder.h"
-#include "content/Theme.h"
-#include "content/Tuning.h"
-#include "content/Visuals.h"
+#include "content/models/MeshBuilder.h"
+#include "content/data/Theme.h"
+#include "content/data/Tuning.h"
+#include "content/models/Visuals.h"
 
 namespace engine {
 class GameObject;

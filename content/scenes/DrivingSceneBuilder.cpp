@@ -1,12 +1,12 @@
-#include "content/DrivingSceneBuilder.h"
+#include "content/scenes/DrivingSceneBuilder.h"
 
 #include <vector>
 
-#include "content/DayNightLook.h"
-#include "content/EnvironmentPieces.h"
-#include "content/InRunCanvas.h"
-#include "content/PlayerCarTemplate.h"
-#include "content/RoadPieces.h"
+#include "content/scenes/DayNightLook.h"
+#include "content/models/EnvironmentPieces.h"
+#include "content/ui/InRunCanvas.h"
+#include "content/models/PlayerCarTemplate.h"
+#include "content/models/RoadPieces.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"

@@ -1,4 +1,4 @@
-#include "content/Visuals.h"
+#include "content/models/Visuals.h"
 
 #include <algorithm>
 #include <limits>

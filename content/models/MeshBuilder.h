@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/MeshData.h"
+#include "content/models/MeshData.h"
 
 namespace content {
 

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "content/MeshBuilder.h"
+#include "content/models/MeshBuilder.h"
 
 namespace content {
 

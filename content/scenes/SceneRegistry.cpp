@@ -1,7 +1,7 @@
-#include "content/SceneRegistry.h"
+#include "content/scenes/SceneRegistry.h"
 
-#include "content/DrivingSceneBuilder.h"
-#include "content/Tuning.h"
+#include "content/scenes/DrivingSceneBuilder.h"
+#include "content/data/Tuning.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/persistence/SaveManager.h"

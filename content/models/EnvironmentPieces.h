@@ -5,10 +5,10 @@
 
 #include <glm/glm.hpp>
 
-#include "content/MeshBuilder.h"
-#include "content/Theme.h"
-#include "content/Tuning.h"
-#include "content/Visuals.h"
+#include "content/models/MeshBuilder.h"
+#include "content/data/Theme.h"
+#include "content/data/Tuning.h"
+#include "content/models/Visuals.h"
 
 namespace engine {
 class Template;

@@ -1,4 +1,4 @@
-#include "content/DataFile.h"
+#include "content/data/DataFile.h"
 
 #include <fstream>
 #include <map>

@@ -1,4 +1,4 @@
-#include "content/InRunCanvas.h"
+#include "content/ui/InRunCanvas.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "content/Tuning.h"
+#include "content/data/Tuning.h"
 
 #include <stdexcept>
 
-#include "content/DataFile.h"
+#include "content/data/DataFile.h"
 
 namespace content {
 

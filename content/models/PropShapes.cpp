@@ -1,4 +1,4 @@
-#include "content/PropShapes.h"
+#include "content/models/PropShapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "content/Autopilot.h"
+#include "content/scenes/Autopilot.h"
 
-#include "content/Tuning.h"
+#include "content/data/Tuning.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

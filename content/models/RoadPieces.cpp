@@ -1,11 +1,11 @@
-#include "content/RoadPieces.h"
+#include "content/models/RoadPieces.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 
-#include "content/Visuals.h"
+#include "content/models/Visuals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Scene.h"

@@ -1,11 +1,11 @@
-#include "content/EnvironmentPieces.h"
+#include "content/models/EnvironmentPieces.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "content/PropShapes.h"
+#include "content/models/PropShapes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"

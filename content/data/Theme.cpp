@@ -1,8 +1,8 @@
-#include "content/Theme.h"
+#include "content/data/Theme.h"
 
 #include <array>
 
-#include "content/DataFile.h"
+#include "content/data/DataFile.h"
 
 namespace content {
 

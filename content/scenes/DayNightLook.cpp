@@ -1,4 +1,4 @@
-#include "content/DayNightLook.h"
+#include "content/scenes/DayNightLook.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/Tuning.h"
+#include "content/data/Tuning.h"
 
 namespace engine {
 class Template;

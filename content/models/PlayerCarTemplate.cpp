@@ -1,11 +1,11 @@
-#include "content/PlayerCarTemplate.h"
+#include "content/models/PlayerCarTemplate.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "content/CarModel.h"
-#include "content/Visuals.h"
+#include "content/models/CarModel.h"
+#include "content/models/Visuals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Scene.h"

@@ -1,4 +1,4 @@
-#include "content/CarModel.h"
+#include "content/models/CarModel.h"
 
 #include <string>
 
