@@ -14,13 +14,15 @@ class InGamePlayerStatusUI;
 // built on their own (car condition, display, score, time-attack clock). Each link returns what
 // the live singleton offers, or null when the scene has none; an empty link counts as null.
 //
-// SEAM: these stand in for `PlayerCollision::Instance`, `InGamePlayerStatusUI::Instance`,
+// SEAM: these stand in for `GameManager::Instance`, `PlayerCollision::Instance`, `InGamePlayerStatusUI::Instance`,
 // `RoadBonusScoreCalc::Instance` and `TimeAttackManager::Instance` until those classes exist.
 // When one lands, its callers (CameraCustom::onStart and ::onPhysicsStep, GameLevelSettings::
-// onCreate, UtilsClass::onStart) read its `Instance` directly and its link here is deleted.
+// onCreate, UtilsClass::onStart, TrafficCarPoolSpawner::onFrame) read its `Instance` directly and its link here is deleted.
 // Tests fill the links with small doubles.
 class GameLinks {
 public:
+    // GameManager::Instance->gameHasEnded.
+    static inline std::function<const bool*()> gameHasEnded;
     // PlayerCollision::Instance->OnCollision and ->OnHealthZero.
     static inline std::function<engine::Event*()> playerCollisionOnCollision;
     static inline std::function<engine::SenderEvent*()> playerCollisionOnHealthZero;
@@ -39,6 +41,7 @@ public:
     }
 
     static void reset() {
+        gameHasEnded = nullptr;
         playerCollisionOnCollision = nullptr;
         playerCollisionOnHealthZero = nullptr;
         statusUICurrentSpeed = nullptr;
