@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "app/UsageError.h"
+#include "content/scenes/SceneRegistry.h"
 
 namespace {
 
@@ -15,8 +16,16 @@ void addCommon(CLI::App& cmd, app::CommonOptions& o) {
         ->check(CLI::IsMember({"wifi", "carrier", "none"}));
 }
 
+std::string sceneList() {
+    std::string list;
+    for (const std::string& name : content::SceneRegistry::sceneNames()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
 void addRun(CLI::App& cmd, app::RunOptions& o) {
-    cmd.add_option("--scene", o.scene, "Scene to load by name");
+    cmd.add_option("--scene", o.scene,
+                   std::string("Scene to load by name (default ") + content::SceneRegistry::defaultDrivingScene() +
+                       "): " + sceneList());
     cmd.add_option("--mode", o.mode, "Game mode")->check(CLI::IsMember({"endless", "time-attack"}));
     cmd.add_option("--road", o.road, "Road condition")->check(CLI::IsMember({"one-way", "two-way"}));
     cmd.add_option("--daytime", o.daytime, "Time of day")->check(CLI::IsMember({"day", "night"}));

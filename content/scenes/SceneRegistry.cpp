@@ -8,24 +8,30 @@
 
 namespace content {
 
+namespace {
+
+struct Driving {
+    int index;
+    const char* name;
+    Theme::Kind theme;
+};
+constexpr const char* kMainMenu = "MainMenuScene";
+constexpr Driving kDriving[] = {
+    {1, "CityDayScene", Theme::Kind::City},  {2, "CityNightScene", Theme::Kind::City},
+    {3, "SubDayScene", Theme::Kind::Suburb}, {4, "SubNightScene", Theme::Kind::Suburb},
+    {5, "ForestScene", Theme::Kind::Forest}, {6, "BeachScene", Theme::Kind::Beach},
+};
+
+}  // namespace
+
 void SceneRegistry::registerAll(engine::SceneManager& scenes) {
     // Placeholder main menu until the front end lands: it makes the save data, which then
     // survives every load, as the real one does.
-    scenes.registerScene(0, "MainMenuScene", [](engine::Scene& s) {
+    scenes.registerScene(0, kMainMenu, [](engine::Scene& s) {
         s.createObject("Main Camera");
         s.createObject("SaveManager").addComponent<game::SaveManager>();
     });
-    struct Driving {
-        int index;
-        const char* name;
-        Theme::Kind theme;
-    };
-    static constexpr Driving driving[] = {
-        {1, "CityDayScene", Theme::Kind::City},     {2, "CityNightScene", Theme::Kind::City},
-        {3, "SubDayScene", Theme::Kind::Suburb},    {4, "SubNightScene", Theme::Kind::Suburb},
-        {5, "ForestScene", Theme::Kind::Forest},    {6, "BeachScene", Theme::Kind::Beach},
-    };
-    for (const auto& d : driving) {
+    for (const auto& d : kDriving) {
         const Theme::Kind theme = d.theme;
         scenes.registerScene(d.index, d.name,
                              [theme](engine::Scene& s) { DrivingSceneBuilder::build(s, theme, Tuning::standard()); });
@@ -33,5 +39,11 @@ void SceneRegistry::registerAll(engine::SceneManager& scenes) {
 }
 
 const char* SceneRegistry::defaultDrivingScene() { return "ForestScene"; }
+
+std::vector<std::string> SceneRegistry::sceneNames() {
+    std::vector<std::string> names{kMainMenu};
+    for (const auto& d : kDriving) names.emplace_back(d.name);
+    return names;
+}
 
 }  // namespace content

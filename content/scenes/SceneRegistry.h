@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class SceneManager;
 }
@@ -11,6 +14,8 @@ class SceneRegistry {
 public:
     static void registerAll(engine::SceneManager& scenes);
     static const char* defaultDrivingScene();
+    // Every scene's name, in build-index order.
+    static std::vector<std::string> sceneNames();
 };
 
 }  // namespace content

@@ -94,4 +94,14 @@ TEST(CommandLineTest, HelpListsTheCommands) {
     for (const char* cmd : {"play", "sim", "shot", "save"}) EXPECT_NE(r.out.find(cmd), std::string::npos) << cmd;
 }
 
+TEST(CommandLineTest, HelpOfEachRunCommandNamesEveryScene) {
+    for (const char* cmd : {"play", "sim", "shot"}) {
+        const auto r = runOvertake(std::string(cmd) + " --help");
+        EXPECT_EQ(r.status, 0) << cmd;
+        for (const char* scene : {"MainMenuScene", "CityDayScene", "CityNightScene", "SubDayScene", "SubNightScene",
+                                  "ForestScene", "BeachScene"})
+            EXPECT_NE(r.out.find(scene), std::string::npos) << cmd << " " << scene;
+    }
+}
+
 }  // namespace
