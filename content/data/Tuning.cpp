@@ -113,6 +113,9 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
         read(a, "laneHold", t.autopilot.laneHold);
         read(a, "lookAhead", t.autopilot.lookAhead);
         read(a, "deadband", t.autopilot.deadband);
+        read(a, "headway", t.autopilot.headway);
+        read(a, "oncomingClear", t.autopilot.oncomingClear);
+        read(a, "brakeHeadway", t.autopilot.brakeHeadway);
     }
     return t;
 }

@@ -76,6 +76,9 @@ public:
         glm::vec2 laneHold{3.0f, 7.0f};
         float lookAhead = 0.15f;
         float deadband = 0.5f;
+        float headway = 2.5f;
+        float oncomingClear = 5.0f;
+        float brakeHeadway = 0.9f;
     };
 
     Car car;
