@@ -1,0 +1,86 @@
+// Three minutes of a two-way night run on the autopilot with traffic both ways: the pool is made
+// once and only reused, it never holds more cars than its slots, and cars the player has passed
+// leave the road within the removal check's interval plus its wait.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "game/traffic/TrafficCarPoolSpawner.h"
+#include "game/world/ObjectPoolingMaster.h"
+#include "game/world/RoadDestroy.h"
+#include "support/DriveRig.h"
+
+using testsupport::DriveRig;
+
+namespace {
+
+// Every object of the scene that is not part of a road piece (road pieces are fresh copies by
+// design; everything else must stay the same objects for the whole run).
+std::set<uint64_t> objectsOtherThanRoad() {
+    std::set<uint64_t> ids;
+    for (const auto& root : engine::SceneManager::activeScene().roots()) {
+        if (root->getComponent<game::RoadDestroy>()) continue;
+        struct Walk {
+            static void add(const engine::GameObject& g, std::set<uint64_t>& out) {
+                out.insert(g.id());
+                for (const auto& c : g.children()) add(*c, out);
+            }
+        };
+        Walk::add(*root, ids);
+    }
+    return ids;
+}
+
+TEST(TrafficScenarioTest, ThreeMinutesOfATwoWayNightRunReuseThePoolAndClearPassedCars) {
+    DriveRig::Options o;
+    o.run.autopilot = true;
+    o.run.road = "two-way";
+    o.run.daytime = "night";
+    o.run.seed = 21;
+    DriveRig rig(o);
+    auto* spawner = dynamic_cast<game::TrafficCarPoolSpawner*>(game::ObjectPoolingMaster::Instance);
+    ASSERT_NE(spawner, nullptr);
+    rig.frames(2);  // the spawner has started and made its pool
+    const size_t poolSize = spawner->gameObjectPool.size();
+    ASSERT_GT(poolSize, 0u);
+    const std::set<uint64_t> before = objectsOtherThanRoad();
+
+    std::map<const engine::GameObject*, double> passedSince;  // car -> when the player passed it
+    double longestStay = 0.0;
+    int mostActive = 0;
+    bool sawOncoming = false, sawWithUs = false;
+    const long frames = static_cast<long>(180.0 / DriveRig::kFrame);
+    for (long i = 0; i < frames; ++i) {
+        rig.frames(1);
+        mostActive = std::max(mostActive, spawner->activeCount());
+        const double now = rig.time();
+        const float playerZ = rig.position().z;
+        for (const engine::GameObject* car : spawner->gameObjectPool) {
+            if (!car->activeInHierarchy()) {
+                passedSince.erase(car);
+                continue;
+            }
+            const glm::vec3 p = car->transform().position();
+            (car->transform().forward().z < 0.0f ? sawOncoming : sawWithUs) = true;
+            if (playerZ <= p.z) {  // still ahead of the player (or placed ahead again)
+                passedSince.erase(car);
+                continue;
+            }
+            auto [it, fresh] = passedSince.emplace(car, now);
+            longestStay = std::max(longestStay, now - it->second);
+        }
+        if (i % 600 == 0) EXPECT_EQ(objectsOtherThanRoad(), before) << "at " << now << " s";
+    }
+    EXPECT_EQ(objectsOtherThanRoad(), before);
+    EXPECT_LE(mostActive, static_cast<int>(poolSize));
+    EXPECT_LE(longestStay, 4.0 + 2 * DriveRig::kFrame) << "a passed car stayed on the road";
+    EXPECT_TRUE(sawOncoming && sawWithUs);
+    EXPECT_GT(spawner->spawned(), 100u);
+}
+
+}  // namespace
