@@ -1,0 +1,181 @@
+// Traffic at full load in the real driving scene, headless (no drawing):
+// - the physics step of the two-way forest map with the player's car and every car of the traffic
+//   pool on the road: median step, cost per car, heap allocations per step;
+// - a whole headless frame of that run on the autopilot, gas held, traffic coming both ways:
+//   median frame, simulated seconds per wall second, heap allocations in steady frames.
+// Allocations are counted by replacing the global operator new of this program (AllocationCounter).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "content/scenes/Autopilot.h"
+#include "content/scenes/SceneRegistry.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ExecutionOrder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Script.h"
+#include "game/GameExecutionOrder.h"
+#include "game/persistence/SaveManager.h"
+#include "game/traffic/TrafficCarPoolSpawner.h"
+#include "game/world/ObjectPoolingMaster.h"
+
+#include "bench/AllocationCounter.h"
+
+namespace {
+
+using bench::AllocationCounter;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kStep = 0.02;
+
+double median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Brackets the physics phase of a frame: its physics-step hook runs before every other one, and
+// a routine waiting for the physics step resumes after the world step and the contact hooks.
+struct StepClock : engine::Script {
+    Clock::time_point began;
+    std::vector<double>* out = nullptr;
+    bool recording = false;
+    void onStart() override { startRoutine(watch()); }
+    void onPhysicsStep() override { began = Clock::now(); }
+    engine::Routine watch() {
+        for (;;) {
+            co_await engine::nextPhysicsStep();
+            if (recording && out)
+                out->push_back(std::chrono::duration<double, std::micro>(Clock::now() - began).count());
+        }
+    }
+};
+
+// The two-way forest run at night as the game starts it: main menu (save data) first, then the map.
+struct TwoWayRun {
+    engine::Engine engine;
+    game::TrafficCarPoolSpawner* traffic = nullptr;
+    engine::GameObject* player = nullptr;
+
+    explicit TwoWayRun(bool autopilot) {
+        const auto dir = std::filesystem::temp_directory_path() / "overtake-traffic-bench";
+        std::filesystem::remove_all(dir);
+        engine::Application::setHeadless(true);
+        engine::Application::setDataDirOverride(dir);
+        game::GameExecutionOrder::install();
+        engine::ExecutionOrder::set<StepClock>(-100000);
+        content::SceneRegistry::registerAll(engine.scenes());
+        engine::Random::initState(7);
+        engine.scenes().loadNow("MainMenuScene");
+        auto* save = game::SaveManager::Instance;
+        save->currentConditionIndex = 1;  // two-way
+        save->currentDayTimeIndex = 1;    // night
+        engine.scenes().loadNow("ForestScene");
+        if (autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());
+        traffic = dynamic_cast<game::TrafficCarPoolSpawner*>(game::ObjectPoolingMaster::Instance);
+        player = engine::GameObject::findWithTag("Player");
+    }
+    void seconds(double s) {
+        for (int i = 0, n = static_cast<int>(s / kFrame); i < n; ++i) engine.frame(kFrame);
+    }
+    // Every car of the pool on the road ahead of the player, in the lanes both ways, spread out
+    // so none touches another; placed the way the pool places them.
+    void fillPool() {
+        static constexpr float lanes[] = {-6.0f, -2.0f, 2.0f, 6.0f};
+        const float z = player->transform().position().z;
+        for (size_t i = 0; i < traffic->gameObjectPool.size(); ++i) {
+            engine::GameObject* car = traffic->gameObjectPool[i];
+            const float x = lanes[i % 4];
+            car->setActive(false);
+            car->transform().setPosition(glm::vec3(x, 0.5f, z + 40.0f + 14.0f * static_cast<float>(i)));
+            car->transform().setRotation(engine::euler(0.0f, x < 0.0f ? 180.0f : 0.0f, 0.0f));
+            car->setActive(true);
+        }
+    }
+};
+
+// The physics step with every pooled car on the road, the player's car standing. The frame of
+// 0.02 s runs exactly one physics step; the step clock times its physics phase alone (hooks,
+// world step, contact hooks).
+void BM_DrivingSceneStepFullTraffic(benchmark::State& state) {
+    TwoWayRun run(false);
+    if (!run.traffic) return state.SkipWithError("the scene has no traffic pool");
+    run.seconds(1.0);
+    auto& clock = engine::SceneManager::activeScene().createObject("StepClock").addComponent<StepClock>();
+    std::vector<double> times;
+    times.reserve(1 << 14);
+    clock.out = &times;
+    run.engine.frame(kStep);
+    size_t steps = 0, allocs = 0;
+    double cars = 0.0;
+    for (auto _ : state) {
+        if (steps % 100 == 0) {  // every 2 s: all cars back on the road before they drift away
+            state.PauseTiming();
+            run.fillPool();
+            run.engine.frame(kStep);
+            run.engine.frame(kStep);
+            state.ResumeTiming();
+        }
+        const size_t before = AllocationCounter::allocations;
+        clock.recording = true;
+        AllocationCounter::counting = true;
+        run.engine.frame(kStep);
+        AllocationCounter::counting = false;
+        clock.recording = false;
+        allocs += AllocationCounter::allocations - before;
+        cars += 1.0 + run.traffic->activeCount();
+        ++steps;
+    }
+    const double stepUs = median(times);
+    state.counters["cars"] = cars / static_cast<double>(steps);
+    state.counters["medianStepUs"] = stepUs;
+    state.counters["perCarUs"] = stepUs / (cars / static_cast<double>(steps));
+    state.counters["allocsPerStep"] = static_cast<double>(allocs) / static_cast<double>(steps);
+}
+BENCHMARK(BM_DrivingSceneStepFullTraffic)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// A whole headless frame of the two-way night run on the autopilot, after a minute of driving:
+// traffic keeps coming both ways, road and scenery stream. Frames that lay a road piece (a fresh
+// copy of a template) are counted apart; every other frame should allocate nothing.
+void BM_TwoWayFrameFullTraffic(benchmark::State& state) {
+    TwoWayRun run(true);
+    if (!run.traffic) return state.SkipWithError("the scene has no traffic pool");
+    run.seconds(60.0);
+    std::vector<double> times;
+    times.reserve(1 << 16);
+    size_t frames = 0, quiet = 0, allocs = 0;
+    int most = 0;
+    for (auto _ : state) {
+        const size_t before = AllocationCounter::allocations;
+        const auto t0 = Clock::now();
+        AllocationCounter::counting = true;
+        run.engine.frame(kFrame);
+        AllocationCounter::counting = false;
+        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        const size_t made = AllocationCounter::allocations - before;
+        allocs += made;
+        if (made == 0) ++quiet;
+        most = std::max(most, run.traffic->activeCount());
+        ++frames;
+    }
+    const double frameSeconds = median(times);
+    state.counters["simSecondsPerWallSecond"] = kFrame / frameSeconds;
+    state.counters["trafficActiveMost"] = most;
+    state.counters["poolSize"] = static_cast<double>(run.traffic->gameObjectPool.size());
+    state.counters["trafficSpawned"] = static_cast<double>(run.traffic->spawned());
+    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["framesWithoutAlloc%"] = 100.0 * static_cast<double>(quiet) / static_cast<double>(frames);
+}
+BENCHMARK(BM_TwoWayFrameFullTraffic)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
