@@ -48,8 +48,8 @@ public:
     float wheelsRadius = 0.1f;
     engine::RaycastHit springRay;
     float groundRayLength = 1.0f;
-    glm::quat wheelsRotateRight;     // world target, +25 degrees about up
-    glm::quat wheelsRotateLeft;      // world target, -25 degrees about up
+    glm::quat wheelsRotateRight;     // world target, +25 degrees about up unless the template sets it
+    glm::quat wheelsRotateLeft;      // world target, -25 degrees about up unless the template sets it
     glm::quat wheelsRotateStraight;  // world target, along the road
     // The player's commands, whatever the device: touch or Move/SteerPress while one is held,
     // else the axis. Only the sign counts.
