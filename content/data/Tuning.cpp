@@ -53,6 +53,7 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
         read(c, "frontTraction", car.frontTraction);
         read(c, "rearTraction", car.rearTraction);
         read(c, "wheelTurnLerpSpeed", car.wheelTurnLerpSpeed);
+        read(c, "wheelsTurnAngle", car.wheelsTurnAngle);
         read(c, "groundRayLength", car.groundRayLength);
         read(c, "accelSpeed", car.accelSpeed);
         read(c, "brakeSpeed", car.brakeSpeed);

@@ -27,6 +27,7 @@ public:
         float frontTraction = 0.0f;
         float rearTraction = 0.0f;
         float wheelTurnLerpSpeed = 0.5f;
+        float wheelsTurnAngle = 25.0f;  // degrees either side of the road that full steering aims the front wheels
         float groundRayLength = 1.0f;
         float accelSpeed = 0.0f;
         float brakeSpeed = 0.0f;

@@ -8,6 +8,7 @@
 #include "content/models/Visuals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
@@ -99,6 +100,10 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
             physics.frontTraction = t.frontTraction;
             physics.rearTraction = t.rearTraction;
             physics.wheelTurnLerpSpeed = t.wheelTurnLerpSpeed;
+            // The grip turns the car to the front wheels' heading almost at once, so this angle
+            // is how fast the car crosses lanes.
+            physics.wheelsRotateRight = engine::euler(0.0f, t.wheelsTurnAngle, 0.0f);
+            physics.wheelsRotateLeft = engine::euler(0.0f, -t.wheelsTurnAngle, 0.0f);
             physics.springForce = t.springForce;
             physics.dampingFroce = t.dampingFroce;
             physics.springRestLength = t.springRestLength;

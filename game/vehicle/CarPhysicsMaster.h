@@ -48,11 +48,13 @@ public:
     float wheelsRadius = 0.1f;
     engine::RaycastHit springRay;
     float groundRayLength = 1.0f;
-    glm::quat wheelsRotateRight;     // world target, +25 degrees about up
-    glm::quat wheelsRotateLeft;      // world target, -25 degrees about up
+    glm::quat wheelsRotateRight;     // world target, +25 degrees about up unless the template sets it
+    glm::quat wheelsRotateLeft;      // world target, -25 degrees about up unless the template sets it
     glm::quat wheelsRotateStraight;  // world target, along the road
-    float moveInput = 0.0f;  // touch or MovePress: only the sign counts
-    float turnInput = 0.0f;  // touch or SteerPress: only the sign counts
+    // The player's commands, whatever the device: touch or Move/SteerPress while one is held,
+    // else the axis. Only the sign counts.
+    float moveInput = 0.0f;
+    float turnInput = 0.0f;
     DriveAxle driveAxle = DriveAxle::FrontDrive;
     CharSelect charSelect = CharSelect::Player;
     std::vector<engine::Transform*> forwardRayTransforms;

@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/LayerMask.h"
 #include "engine/input/EventTrigger.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 
 namespace game {
@@ -32,13 +33,14 @@ bool PlayerCarPhysics::TouchControlsEvent(engine::GameObject* turnLeftImage, eng
         engine::GameObject* object;
         const char* name;
         float* input;
+        bool* held;
         float pressed;
     };
     const std::array<Control, 4> controls{{
-        {turnLeftImage, "TurnLeft", &turnInput, -1.0f},
-        {turnRightImage, "TurnRight", &turnInput, 1.0f},
-        {gasImage, "Gas", &moveInput, 1.0f},
-        {brakeImage, "Brake", &moveInput, -1.0f},
+        {turnLeftImage, "TurnLeft", &turnInput, &turnTouchHeld_, -1.0f},
+        {turnRightImage, "TurnRight", &turnInput, &turnTouchHeld_, 1.0f},
+        {gasImage, "Gas", &moveInput, &moveTouchHeld_, 1.0f},
+        {brakeImage, "Brake", &moveInput, &moveTouchHeld_, -1.0f},
     }};
     for (const Control& c : controls) {
         if (!c.object) {
@@ -48,14 +50,23 @@ bool PlayerCarPhysics::TouchControlsEvent(engine::GameObject* turnLeftImage, eng
         auto* trigger = c.object->getComponent<engine::EventTrigger>();
         if (!trigger) trigger = &c.object->addComponent<engine::EventTrigger>();
         float* input = c.input;
+        bool* held = c.held;
         const float pressed = c.pressed;
-        trigger->addEntry(engine::EventTriggerType::PointerEnter, std::function<void()>([input, pressed] { *input = pressed; }));
-        trigger->addEntry(engine::EventTriggerType::PointerExit, std::function<void()>([input] { *input = 0.0f; }));
+        trigger->addEntry(engine::EventTriggerType::PointerEnter,
+                          std::function<void()>([input, held, pressed] { press(*input, *held, pressed); }));
+        trigger->addEntry(engine::EventTriggerType::PointerExit,
+                          std::function<void()>([input, held] { press(*input, *held, 0.0f); }));
     }
     return true;
 }
 
+void PlayerCarPhysics::FoldAxes() {
+    if (!moveTouchHeld_) moveInput = engine::Input::getAxisRaw("Vertical");
+    if (!turnTouchHeld_) turnInput = engine::Input::getAxisRaw("Horizontal");
+}
+
 void PlayerCarPhysics::onPhysicsStep() {
+    FoldAxes();  // before the ground check: traffic needs the gas while the car is in the air too
     if (!carBaseRb) return;
     const engine::Transform& body = carBaseRb->gameObject().transform();
     if (!engine::Physics::Raycast(body.position(), -body.up(), groundRayLength)) return;  // airborne or on its roof

@@ -22,10 +22,21 @@ public:
     void HandleTurning() override;
 
     // For UI controls the scene may bind (a button's press and release); only the sign matters.
-    void MovePress(float value) { moveInput = value; }
-    void SteerPress(float value) { turnInput = value; }
+    // A non-zero value holds the input like a touch control; 0 releases it.
+    void MovePress(float value) { press(moveInput, moveTouchHeld_, value); }
+    void SteerPress(float value) { press(turnInput, turnTouchHeld_, value); }
 
 private:
+    bool moveTouchHeld_ = false;
+    bool turnTouchHeld_ = false;
+
+    static void press(float& input, bool& held, float value) {
+        input = value;
+        held = value != 0.0f;
+    }
+    // Keys and pads press the same gas as touch: while no touch control holds an input, it takes
+    // the raw axis, so whoever reads moveInput (traffic waves, fuel) sees every driver.
+    void FoldAxes();
     // Wires pointer-enter and pointer-exit of the four controls; false when one is missing, and
     // the wiring stops there.
     bool TouchControlsEvent(engine::GameObject* turnLeftImage, engine::GameObject* turnRightImage,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,11 @@ struct RecordingCar : PlayerCarPhysics {
         PlayerCarPhysics::TurnType(wheels, target, speed);
     }
     int events() const { return accelerating + notAccelerating + turning + notTurning; }
+    struct Wants {
+        bool accelerate, brake, right, left;
+        bool operator==(const Wants&) const = default;
+    };
+    Wants wants() const { return {wantsAccelerate(), wantsBrake(), wantsRight(), wantsLeft()}; }
 };
 
 float yawDegrees(const engine::Transform& t) {
@@ -593,6 +599,72 @@ TEST(PlayerControl, AirborneOrOnItsRoofNothingActsAndNothingIsRaised) {
         EXPECT_TRUE(rig.car->moves.empty());
         EXPECT_NEAR(glm::length(rig.car->carBaseRb->velocity()), 0.0f, 1e-6f);
         EXPECT_EQ(rig.car->frontWheelsTransform[0]->transform().localRotation(), wheelBefore);
+    }
+}
+
+// Keys and pads land in moveInput and turnInput each physics step, grounded or not, unless a
+// touch control (or Move/SteerPress) holds that input; what the car decides stays as before.
+TEST(PlayerControl, AxesFoldIntoTheInputsWhileNoTouchHoldsThem) {
+    using Action = std::function<void(RecordingCar&)>;
+    auto enter = [](const char* control) {
+        return Action([control](RecordingCar&) { ASSERT_TRUE(engine::EventSystem::current().pointerEnter(control)); });
+    };
+    auto leave = [](const char* control) {
+        return Action([control](RecordingCar&) { ASSERT_TRUE(engine::EventSystem::current().pointerExit(control)); });
+    };
+    auto movePress = [](float v) { return Action([v](RecordingCar& car) { car.MovePress(v); }); };
+    auto steerPress = [](float v) { return Action([v](RecordingCar& car) { car.SteerPress(v); }); };
+    using Wants = RecordingCar::Wants;
+    struct Case {
+        const char* name;
+        glm::vec2 earlierAxes;  // (Vertical, Horizontal) for one step before the touches
+        std::vector<Action> touches;
+        glm::vec2 axes;
+        float moveInput, turnInput;
+        Wants wants;
+    };
+    const std::vector<Case> cases = {
+        {"neither", {0, 0}, {}, {0, 0}, 0, 0, {false, false, false, false}},
+        {"key gas alone", {0, 0}, {}, {1, 0}, 1, 0, {true, false, false, false}},
+        {"key brake alone", {0, 0}, {}, {-1, 0}, -1, 0, {false, true, false, false}},
+        {"key gas released", {1, 0}, {}, {0, 0}, 0, 0, {false, false, false, false}},
+        {"pad half gas", {0, 0}, {}, {0.4f, 0}, 0.4f, 0, {true, false, false, false}},
+        {"touch gas alone", {0, 0}, {enter("Gas")}, {0, 0}, 1, 0, {true, false, false, false}},
+        {"touch gas held, key brake", {0, 0}, {enter("Gas")}, {-1, 0}, 1, 0, {true, true, false, false}},
+        {"touch brake held, key gas", {0, 0}, {enter("Brake")}, {1, 0}, -1, 0, {true, true, false, false}},
+        {"touch gas lifted, key brake", {0, 0}, {enter("Gas"), leave("Gas")}, {-1, 0}, -1, 0, {false, true, false, false}},
+        {"brake lifted while gas held, key gas", {0, 0}, {enter("Gas"), enter("Brake"), leave("Brake")}, {1, 0}, 1, 0,
+         {true, false, false, false}},
+        {"MovePress held, key brake", {0, 0}, {movePress(1)}, {-1, 0}, 1, 0, {true, true, false, false}},
+        {"MovePress released, key brake", {0, 0}, {movePress(1), movePress(0)}, {-1, 0}, -1, 0,
+         {false, true, false, false}},
+        {"key right alone", {0, 0}, {}, {0, 1}, 0, 1, {false, false, true, false}},
+        {"key left alone", {0, 0}, {}, {0, -1}, 0, -1, {false, false, false, true}},
+        {"key right released", {0, 1}, {}, {0, 0}, 0, 0, {false, false, false, false}},
+        {"touch right held, key left", {0, 0}, {enter("TurnRight")}, {0, -1}, 0, 1, {false, false, true, true}},
+        {"touch left held, key right", {0, 0}, {enter("TurnLeft")}, {0, 1}, 0, -1, {false, false, true, true}},
+        {"touch left lifted, key right", {0, 0}, {enter("TurnLeft"), leave("TurnLeft")}, {0, 1}, 0, 1,
+         {false, false, true, false}},
+        {"SteerPress held, key right", {0, 0}, {steerPress(-1)}, {0, 1}, 0, -1, {false, false, true, true}},
+        {"touch gas held, key right", {0, 0}, {enter("Gas")}, {0, 1}, 1, 1, {true, false, true, false}},
+    };
+    for (bool grounded : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (grounded ? ", grounded" : ", in the air"));
+            // No gravity: on the ground the body stays within its ground ray, in the air it never lands.
+            PlayerRig rig(grounded ? glm::vec3(0, 0.5f, 0) : glm::vec3(0, 5, 0), false, grounded);
+            rig.axis("Vertical", c.earlierAxes.x);
+            rig.axis("Horizontal", c.earlierAxes.y);
+            rig.engine.frame(kStep);
+            for (const Action& touch : c.touches) touch(*rig.car);
+            rig.axis("Vertical", c.axes.x);
+            rig.axis("Horizontal", c.axes.y);
+            rig.engine.frame(kStep);
+            EXPECT_EQ(rig.car->moveInput, c.moveInput);
+            EXPECT_EQ(rig.car->turnInput, c.turnInput);
+            EXPECT_TRUE(rig.car->wants() == c.wants);
+            EXPECT_EQ(rig.car->events(), grounded ? 4 : 0);  // each grounded step raises one of each pair
+        }
     }
 }
 
