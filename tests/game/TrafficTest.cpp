@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameLinks.h"
@@ -434,7 +435,7 @@ struct PoolRig {
     ~PoolRig() { game::GameLinks::reset(); }
 
     int active() const { return spawner->activeCount(); }
-    void gas(bool held) { player->moveInput = held ? 1.0f : 0.0f; }
+    void gas(bool held) { player->MovePress(held ? 1.0f : 0.0f); }  // as a bound pedal button does
     // Cars switched on during one frame.
     int frame() {
         const int before = active();
@@ -478,6 +479,23 @@ TEST(TrafficSpawning, WavesOfTwoOrThreeOnlyWhileTheGasIsHeldAndTheTimerCatchesUp
     EXPECT_EQ(sizes, (std::set<int>{2, 3}));
     EXPECT_NEAR(waves, 20, 1) << "one wave each timerMax";
     EXPECT_EQ(rig.spawner->spawned(), static_cast<uint64_t>(rig.active()));
+}
+
+TEST(TrafficSpawning, GasOnTheKeysOrAPadBringsTrafficLikeTheTouchPedal) {
+    struct Case {
+        const char* name;
+        float vertical;
+        bool traffic;
+    };
+    const Case cases[] = {{"gas key", 1.0f, true}, {"pad half way", 0.5f, true}, {"brake key", -1.0f, false},
+                          {"nothing pressed", 0.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PoolRig rig(Road::TwoWay, 1, 2, 50);
+        engine::InputSystem::current().setAxisOverride("Vertical", c.vertical);
+        for (int i = 0; i < 60; ++i) rig.engine.frame(kFrame);
+        EXPECT_EQ(rig.active() > 0, c.traffic);
+    }
 }
 
 TEST(TrafficSpawning, NoWavesOnceTheRunHasEnded) {
