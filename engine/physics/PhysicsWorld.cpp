@@ -858,12 +858,13 @@ struct PhysicsWorld::Impl {
         if (c.owner_ && &c.owner_->gameObject() != &own) deliver(c.owner_->gameObject(), f);
     }
 
+    // Each side hears of a pair while it is itself still in the world, whatever the other side
+    // did in its own hook: two cars that both leave on contact must both get to leave. The
+    // other side's object and components are not freed before the frame ends.
     void dispatch() {
         for (CollisionEvent& ev : collisionEvents) {
-            if (!ev.a.alive() || !ev.b.alive()) continue;
-            deliver(ev.a.object(), [&](Component& c) { c.onCollisionEnter(ev.forA); });
-            if (!ev.a.alive() || !ev.b.alive()) continue;
-            deliver(ev.b.object(), [&](Component& c) { c.onCollisionEnter(ev.forB); });
+            if (ev.a.alive()) deliver(ev.a.object(), [&](Component& c) { c.onCollisionEnter(ev.forA); });
+            if (ev.b.alive()) deliver(ev.b.object(), [&](Component& c) { c.onCollisionEnter(ev.forB); });
         }
         for (int pass = 0; pass < 2; ++pass) {
             const bool enter = pass == 0;
@@ -871,13 +872,14 @@ struct PhysicsWorld::Impl {
                 if (ev.enter != enter) continue;
                 Collider& a = *ev.a;
                 Collider& b = *ev.b;
-                auto alive = [&] { return a.world_ && b.world_; };
-                if (!alive()) continue;
-                if (enter) deliverToCollider(a, [&](Component& c) { c.onTriggerEnter(b); });
-                else deliverToCollider(a, [&](Component& c) { c.onTriggerExit(b); });
-                if (!alive()) continue;
-                if (enter) deliverToCollider(b, [&](Component& c) { c.onTriggerEnter(a); });
-                else deliverToCollider(b, [&](Component& c) { c.onTriggerExit(a); });
+                if (a.world_) {
+                    if (enter) deliverToCollider(a, [&](Component& c) { c.onTriggerEnter(b); });
+                    else deliverToCollider(a, [&](Component& c) { c.onTriggerExit(b); });
+                }
+                if (b.world_) {
+                    if (enter) deliverToCollider(b, [&](Component& c) { c.onTriggerEnter(a); });
+                    else deliverToCollider(b, [&](Component& c) { c.onTriggerExit(a); });
+                }
             }
         }
         collisionEvents.clear();
