@@ -30,7 +30,7 @@ public:
     void invalidate() { ++version_; }
 
     // The stored answer for a ray of this reach, if one still holds; a hit is copied to `hit`.
-    // Inline: every ray asks first.
+    // Inline, as is store: every ray asks first, and every ray walked is stored.
     Answer find(const Ray& ray, float reach, RaycastHit& hit) const {
         for (size_t i = 0; i < kEntries; ++i) {
             if (originX_[i] != ray.origin.x) continue;
@@ -48,7 +48,17 @@ public:
         return Answer::Unknown;
     }
     // Keeps a fresh answer (a miss when found.collider is null) in place of the oldest.
-    void store(const Ray& ray, float reach, const RaycastHit& found);
+    void store(const Ray& ray, float reach, const RaycastHit& found) {
+        const size_t i = next_;
+        next_ = (i + 1) % kEntries;
+        Entry& e = entries_[i];
+        originX_[i] = ray.origin.x;
+        e.ray = ray;
+        e.reach = reach;
+        e.version = version_;
+        e.found = found.collider != nullptr;
+        e.hit = found;
+    }
 
 private:
     struct Entry {
