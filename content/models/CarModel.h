@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "content/models/MeshBuilder.h"
+#include "content/models/Visuals.h"
 
 namespace content {
 

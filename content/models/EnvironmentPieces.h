@@ -5,7 +5,6 @@
 
 #include <glm/glm.hpp>
 
-#include "content/models/MeshBuilder.h"
 #include "content/data/Theme.h"
 #include "content/data/Tuning.h"
 #include "content/models/Visuals.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "content/models/MeshBuilder.h"
 #include "content/data/Theme.h"
 #include "content/data/Tuning.h"
 #include "content/models/Visuals.h"

@@ -15,30 +15,20 @@ namespace {
 
 std::shared_ptr<engine::Mesh> weld(const std::vector<std::pair<std::string, MeshData>>& parts, const Visuals::Palette& palette,
                                    const std::set<std::string>& slots, bool wantGlow, bool uvFromXZ) {
-    std::vector<engine::Mesh::Vertex> vertices;
-    std::vector<uint32_t> indices;
-    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const auto& [slot, m] : parts) {
-        if ((slots.count(slot) != 0) != wantGlow) continue;
-        const glm::vec4 color(palette(slot), 1.0f);
-        const auto base = static_cast<uint32_t>(vertices.size());
-        for (size_t i = 0; i < m.positions.size(); ++i) {
-            engine::Mesh::Vertex v;
-            v.position = m.positions[i];
-            v.normal = m.normals[i];
-            v.color = color;
-            vertices.push_back(v);
+    MeshData all;
+    for (const auto& [slot, m] : parts)
+        if ((slots.count(slot) != 0) == wantGlow) all.append(m, glm::vec4(palette(slot), 1.0f));
+    if (all.empty()) return nullptr;
+    if (uvFromXZ) {
+        glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (const auto& v : all.vertices) {
             lo = glm::min(lo, glm::vec2(v.position.x, v.position.z));
             hi = glm::max(hi, glm::vec2(v.position.x, v.position.z));
         }
-        for (uint32_t idx : m.indices) indices.push_back(base + idx);
-    }
-    if (indices.empty()) return nullptr;
-    if (uvFromXZ) {
         const glm::vec2 span = glm::max(hi - lo, glm::vec2(1e-3f));
-        for (auto& v : vertices) v.uv = (glm::vec2(v.position.x, v.position.z) - lo) / span;
+        for (auto& v : all.vertices) v.uv = (glm::vec2(v.position.x, v.position.z) - lo) / span;
     }
-    return std::make_shared<engine::Mesh>(std::move(vertices), std::move(indices));
+    return std::make_shared<engine::Mesh>(std::move(all.vertices), std::move(all.indices));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "content/models/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 
 namespace engine {
 class GameObject;
@@ -17,6 +17,10 @@ class MeshRenderer;
 }  // namespace engine
 
 namespace content {
+
+// Content builds its pieces with the engine's mesh builder, through these names.
+using MeshBuilder = engine::MeshBuilder;
+using MeshData = engine::MeshData;
 
 // Turns what a MeshBuilder collected into drawable meshes: every slot's faces get the slot's
 // palette colour as vertex colour and all lit slots weld into one mesh, so a prop, a car body or

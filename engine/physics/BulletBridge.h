@@ -18,6 +18,11 @@ inline btTransform toBt(const glm::vec3& p, const glm::quat& q) { return btTrans
 constexpr int kBodyTag = 1;      // a Rigidbody's btRigidBody
 constexpr int kColliderTag = 2;  // a Collider's own object (static or trigger)
 
+// A trigger's own object: Bullet finds its overlaps but does not push anything apart.
+inline bool isTrigger(const btCollisionObject* o) {
+    return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
 // Broadphase groups. Static-static, kinematic-static and kinematic-kinematic pairs never form;
 // triggers pair with anything that has a body.
 constexpr int kDynamicSolid = 1;

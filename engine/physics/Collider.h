@@ -64,6 +64,8 @@ protected:
     void shapeChanged();
 
 private:
+    friend class ContactTracker;
+    friend class PhysicsRayQuery;
     friend class PhysicsWorld;
     friend class Rigidbody;
 

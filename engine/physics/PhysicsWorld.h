@@ -28,6 +28,8 @@ class Rigidbody;
 //   stops overlapping (at least one of them on a body), on each collider's object and on its
 //   body's object, each handed the other collider. A collider switched off or destroyed leaves
 //   without exit news; switched on again inside, it enters afresh.
+// - Each side of a pair hears of it while it is itself still in the world, even when the side
+//   told first switched itself off in its hook (two cars that both vanish on contact).
 class PhysicsWorld : public EngineSystem {
 public:
     PhysicsWorld();

@@ -96,6 +96,8 @@ public:
     void onDestroy() override;
 
 private:
+    friend class ContactTracker;
+    friend class PhysicsRayQuery;
     friend class PhysicsWorld;
     void applyMassProps();
     void applyFlags();

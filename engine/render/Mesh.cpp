@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> g_meshSerial{0};
 
+// A primitive is one mesh of one colour: a single slot.
+constexpr const char* kSlot = "mesh";
+
 // The rim of a round solid standing on Y: `segments` (at least 3) points around a circle of
 // `radius`, from +Z turning toward +X, with the bottom and top heights of a solid of `height`.
 struct Rim {
@@ -69,7 +72,7 @@ void Mesh::computeBounds() {
 
 std::shared_ptr<Mesh> Mesh::box(const glm::vec3& size, const glm::vec4& color) {
     MeshBuilder b;
-    b.addBox(glm::vec3(0.0f), size, color);
+    b.addBox(kSlot, glm::vec3(0.0f), size, color);
     return b.build();
 }
 
@@ -83,9 +86,9 @@ std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments, c
         const glm::vec3 n(std::sin(mid), 0, std::cos(mid));
         const float u0 = static_cast<float>(i) / static_cast<float>(rim.segments);
         const float u1 = static_cast<float>(i + 1) / static_cast<float>(rim.segments);
-        b.addQuad({p.x, y0, p.y}, {q.x, y0, q.y}, {q.x, y1, q.y}, {p.x, y1, p.y}, n, color, {u0, 0}, {u1, 1});
-        b.addTriangle({0, y1, 0}, {p.x, y1, p.y}, {q.x, y1, q.y}, {0, 1, 0}, color);
-        b.addTriangle({0, y0, 0}, {p.x, y0, p.y}, {q.x, y0, q.y}, {0, -1, 0}, color);
+        b.addQuad(kSlot, {p.x, y0, p.y}, {q.x, y0, q.y}, {q.x, y1, q.y}, {p.x, y1, p.y}, n, color, {u0, 0}, {u1, 1});
+        b.addTriangle(kSlot, {0, y1, 0}, {p.x, y1, p.y}, {q.x, y1, q.y}, {0, 1, 0}, color);
+        b.addTriangle(kSlot, {0, y0, 0}, {p.x, y0, p.y}, {q.x, y0, q.y}, {0, -1, 0}, color);
     }
     return b.build();
 }
@@ -100,8 +103,8 @@ std::shared_ptr<Mesh> Mesh::cone(float radius, float height, int segments, const
         glm::vec3 n = glm::normalize(glm::cross(c - a, apex - a));
         const glm::vec3 outward = glm::vec3(a.x + c.x, 0, a.z + c.z);
         if (glm::dot(n, outward) < 0.0f) n = -n;
-        b.addTriangle(a, c, apex, n, color);
-        b.addTriangle({0, y0, 0}, a, c, {0, -1, 0}, color);
+        b.addTriangle(kSlot, a, c, apex, n, color);
+        b.addTriangle(kSlot, {0, y0, 0}, a, c, {0, -1, 0}, color);
     }
     return b.build();
 }
@@ -109,7 +112,7 @@ std::shared_ptr<Mesh> Mesh::cone(float radius, float height, int segments, const
 std::shared_ptr<Mesh> Mesh::plane(float width, float depth, const glm::vec4& color, const glm::vec2& uvScale) {
     MeshBuilder b;
     const float x = 0.5f * width, z = 0.5f * depth;
-    b.addQuad({-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z}, {0, 1, 0}, color, {0, 0}, uvScale);
+    b.addQuad(kSlot, {-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z}, {0, 1, 0}, color, {0, 0}, uvScale);
     return b.build();
 }
 
@@ -117,12 +120,12 @@ std::shared_ptr<Mesh> Mesh::wedge(const glm::vec3& size, const glm::vec4& color)
     MeshBuilder b;
     const glm::vec3 h = size * 0.5f;
     // Bottom, the tall back face at -Z, the slope, and the two triangular sides.
-    b.addQuad({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, {0, -1, 0}, color);
-    b.addQuad({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z}, {0, 0, -1}, color);
+    b.addQuad(kSlot, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, {0, -1, 0}, color);
+    b.addQuad(kSlot, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z}, {0, 0, -1}, color);
     const glm::vec3 slope = glm::normalize(glm::vec3(0, size.z, size.y));
-    b.addQuad({-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, slope, color);
-    b.addTriangle({h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {h.x, h.y, -h.z}, {1, 0, 0}, color);
-    b.addTriangle({-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, -h.z}, {-1, 0, 0}, color);
+    b.addQuad(kSlot, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, slope, color);
+    b.addTriangle(kSlot, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {h.x, h.y, -h.z}, {1, 0, 0}, color);
+    b.addTriangle(kSlot, {-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, -h.z}, {-1, 0, 0}, color);
     return b.build();
 }
 
@@ -140,11 +143,11 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, int rings, int segments, const 
             const glm::vec3 a = point(r, s), c = point(r, s + 1), d = point(r + 1, s + 1), e = point(r + 1, s);
             const glm::vec3 n = glm::normalize(a + c + d + e);
             if (r == 0)
-                b.addTriangle(a, d, e, n, color);
+                b.addTriangle(kSlot, a, d, e, n, color);
             else if (r == rings - 1)
-                b.addTriangle(a, c, e, n, color);
+                b.addTriangle(kSlot, a, c, e, n, color);
             else
-                b.addQuad(a, c, d, e, n, color);
+                b.addQuad(kSlot, a, c, d, e, n, color);
         }
     return b.build();
 }
@@ -152,7 +155,7 @@ std::shared_ptr<Mesh> Mesh::sphere(float radius, int rings, int segments, const 
 std::shared_ptr<Mesh> Mesh::quad(float width, float height, const glm::vec4& color) {
     MeshBuilder b;
     const float x = 0.5f * width, y = 0.5f * height;
-    b.addQuad({-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0}, {0, 0, -1}, color);
+    b.addQuad(kSlot, {-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0}, {0, 0, -1}, color);
     return b.build();
 }
 

@@ -1,85 +1,168 @@
 #include "engine/render/MeshBuilder.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <cmath>
 
 namespace engine {
 
-void MeshBuilder::addQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
-                          const glm::vec3& normal, const glm::vec4& color, const glm::vec2& uvMin,
+void MeshBuilder::setFrame(const glm::vec3& origin, const glm::quat& rotation) {
+    origin_ = origin;
+    rotation_ = rotation;
+}
+
+void MeshBuilder::rawTriangle(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    if (len < 1e-9f) return;  // degenerate (the ridge of a prism)
+    const glm::vec3 normal = n / len;
+    const auto base = static_cast<uint32_t>(m.vertices.size());
+    for (const glm::vec3& p : {a, b, c}) m.vertices.push_back({p, normal, glm::vec2(0.0f), glm::vec4(1.0f)});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
+void MeshBuilder::triangle(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    rawTriangle(slots_[slot], place(a), place(b), place(c));
+}
+
+void MeshBuilder::quad(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                       const glm::vec3& d) {
+    MeshData& m = slots_[slot];
+    const glm::vec3 pa = place(a), pb = place(b), pc = place(c), pd = place(d);
+    rawTriangle(m, pa, pb, pc);
+    rawTriangle(m, pa, pc, pd);
+}
+
+void MeshBuilder::flat(const std::string& slot, const glm::vec3& center, const glm::vec2& size) {
+    const float hx = size.x * 0.5f, hz = size.y * 0.5f;
+    // Counter-clockwise seen from above (+Y): -x-z, -x+z, +x+z, +x-z.
+    quad(slot, center + glm::vec3(-hx, 0, -hz), center + glm::vec3(-hx, 0, hz), center + glm::vec3(hx, 0, hz),
+         center + glm::vec3(hx, 0, -hz));
+}
+
+void MeshBuilder::box(const std::string& slot, const glm::vec3& center, const glm::vec3& size, const glm::quat& rotation) {
+    const glm::vec3 h = size * 0.5f;
+    auto c = [&](float sx, float sy, float sz) { return center + rotation * glm::vec3(sx * h.x, sy * h.y, sz * h.z); };
+    // Corners named by sign: n = negative, p = positive, in x y z order.
+    const glm::vec3 nnn = c(-1, -1, -1), nnp = c(-1, -1, 1), npn = c(-1, 1, -1), npp = c(-1, 1, 1);
+    const glm::vec3 pnn = c(1, -1, -1), pnp = c(1, -1, 1), ppn = c(1, 1, -1), ppp = c(1, 1, 1);
+    quad(slot, npn, npp, ppp, ppn);  // +Y
+    quad(slot, nnn, pnn, pnp, nnp);  // -Y
+    quad(slot, pnn, ppn, ppp, pnp);  // +X
+    quad(slot, nnn, nnp, npp, npn);  // -X
+    quad(slot, nnp, pnp, ppp, npp);  // +Z
+    quad(slot, nnn, npn, ppn, pnn);  // -Z
+}
+
+void MeshBuilder::taperedBox(const std::string& slot, const glm::vec3& base, const glm::vec2& bottomSize,
+                             const glm::vec2& topSize, float height, float topOffsetZ) {
+    const glm::vec2 hb = bottomSize * 0.5f, ht = topSize * 0.5f;
+    const glm::vec3 top = base + glm::vec3(0, height, topOffsetZ);
+    const glm::vec3 nnn = base + glm::vec3(-hb.x, 0, -hb.y), nnp = base + glm::vec3(-hb.x, 0, hb.y);
+    const glm::vec3 pnn = base + glm::vec3(hb.x, 0, -hb.y), pnp = base + glm::vec3(hb.x, 0, hb.y);
+    const glm::vec3 npn = top + glm::vec3(-ht.x, 0, -ht.y), npp = top + glm::vec3(-ht.x, 0, ht.y);
+    const glm::vec3 ppn = top + glm::vec3(ht.x, 0, -ht.y), ppp = top + glm::vec3(ht.x, 0, ht.y);
+    quad(slot, npn, npp, ppp, ppn);
+    quad(slot, nnn, pnn, pnp, nnp);
+    quad(slot, pnn, ppn, ppp, pnp);
+    quad(slot, nnn, nnp, npp, npn);
+    quad(slot, nnp, pnp, ppp, npp);
+    quad(slot, nnn, npn, ppn, pnn);
+}
+
+void MeshBuilder::cylinder(const std::string& slot, const glm::vec3& baseCenter, float radius, float height,
+                           int segments, const glm::vec3& axis) {
+    const glm::vec3 up = glm::normalize(axis);
+    const glm::vec3 helper = std::abs(up.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 u = glm::normalize(glm::cross(helper, up));
+    const glm::vec3 v = glm::cross(up, u);
+    const glm::vec3 topCenter = baseCenter + up * height;
+    const float step = 6.28318530718f / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
+        const glm::vec3 d0 = (u * std::cos(a0) + v * std::sin(a0)) * radius;
+        const glm::vec3 d1 = (u * std::cos(a1) + v * std::sin(a1)) * radius;
+        // u, v, up is right-handed, so increasing angle turns counter-clockwise around up.
+        quad(slot, baseCenter + d0, baseCenter + d1, topCenter + d1, topCenter + d0);
+        triangle(slot, topCenter, topCenter + d0, topCenter + d1);
+        triangle(slot, baseCenter, baseCenter + d1, baseCenter + d0);
+    }
+}
+
+void MeshBuilder::cone(const std::string& slot, const glm::vec3& baseCenter, float radius, float height, int segments) {
+    const glm::vec3 apex = baseCenter + glm::vec3(0, height, 0);
+    const float step = 6.28318530718f / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
+        // From +Z toward +X is counter-clockwise around +Y (right-hand rule).
+        const glm::vec3 d0(std::sin(a0) * radius, 0, std::cos(a0) * radius);
+        const glm::vec3 d1(std::sin(a1) * radius, 0, std::cos(a1) * radius);
+        triangle(slot, baseCenter + d0, baseCenter + d1, apex);
+        triangle(slot, baseCenter, baseCenter + d1, baseCenter + d0);
+    }
+}
+
+void MeshBuilder::facingPolygon(MeshData& m, std::span<const glm::vec3> corners, std::span<const glm::vec2> uvs,
+                                const glm::vec3& normal, const glm::vec4& color) {
+    const glm::vec3 n = rotation_ * glm::normalize(normal);
+    const auto base = static_cast<uint32_t>(m.vertices.size());
+    for (size_t i = 0; i < corners.size(); ++i) m.vertices.push_back({place(corners[i]), n, uvs[i], color});
+    const glm::vec3 a = m.vertices[base].position, b = m.vertices[base + 1].position, c = m.vertices[base + 2].position;
+    const bool counterClockwise = glm::dot(glm::cross(b - a, c - a), n) >= 0.0f;
+    // A fan from the first corner.
+    for (uint32_t k = 1; k + 1 < corners.size(); ++k) {
+        if (counterClockwise) m.indices.insert(m.indices.end(), {base, base + k, base + k + 1});
+        else m.indices.insert(m.indices.end(), {base, base + k + 1, base + k});
+    }
+}
+
+void MeshBuilder::addQuad(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                          const glm::vec3& d, const glm::vec3& normal, const glm::vec4& color, const glm::vec2& uvMin,
                           const glm::vec2& uvMax) {
-    const auto base = static_cast<uint32_t>(vertices_.size());
-    const glm::vec3 n = glm::normalize(normal);
-    vertices_.push_back({a, n, {uvMin.x, uvMin.y}, color});
-    vertices_.push_back({b, n, {uvMax.x, uvMin.y}, color});
-    vertices_.push_back({c, n, {uvMax.x, uvMax.y}, color});
-    vertices_.push_back({d, n, {uvMin.x, uvMax.y}, color});
-    if (glm::dot(glm::cross(b - a, c - a), n) >= 0.0f)
-        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    else
-        indices_.insert(indices_.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    const glm::vec3 corners[] = {a, b, c, d};
+    const glm::vec2 uvs[] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
+    facingPolygon(slots_[slot], corners, uvs, normal, color);
 }
 
-void MeshBuilder::addTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& normal,
-                              const glm::vec4& color) {
-    const auto base = static_cast<uint32_t>(vertices_.size());
-    const glm::vec3 n = glm::normalize(normal);
-    vertices_.push_back({a, n, {0, 0}, color});
-    vertices_.push_back({b, n, {1, 0}, color});
-    vertices_.push_back({c, n, {0.5f, 1}, color});
-    if (glm::dot(glm::cross(b - a, c - a), n) >= 0.0f)
-        indices_.insert(indices_.end(), {base, base + 1, base + 2});
-    else
-        indices_.insert(indices_.end(), {base, base + 2, base + 1});
+void MeshBuilder::addTriangle(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                              const glm::vec3& normal, const glm::vec4& color) {
+    const glm::vec3 corners[] = {a, b, c};
+    const glm::vec2 uvs[] = {{0, 0}, {1, 0}, {0.5f, 1}};
+    facingPolygon(slots_[slot], corners, uvs, normal, color);
 }
 
-void MeshBuilder::addBox(const glm::vec3& center, const glm::vec3& size, const glm::vec4& color) {
+void MeshBuilder::addBox(const std::string& slot, const glm::vec3& center, const glm::vec3& size,
+                         const glm::vec4& color) {
     const glm::vec3 h = size * 0.5f;
     const glm::vec3 lo = center - h, hi = center + h;
     // +X, -X
-    addQuad({hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {1, 0, 0}, color);
-    addQuad({lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {-1, 0, 0}, color);
+    addQuad(slot, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {1, 0, 0}, color);
+    addQuad(slot, {lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {-1, 0, 0}, color);
     // +Y, -Y
-    addQuad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {0, 1, 0}, color);
-    addQuad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}, {lo.x, lo.y, lo.z}, {0, -1, 0}, color);
+    addQuad(slot, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {0, 1, 0}, color);
+    addQuad(slot, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}, {lo.x, lo.y, lo.z}, {0, -1, 0}, color);
     // +Z, -Z
-    addQuad({hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {0, 0, 1}, color);
-    addQuad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {0, 0, -1}, color);
+    addQuad(slot, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {0, 0, 1}, color);
+    addQuad(slot, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {0, 0, -1}, color);
 }
 
-void MeshBuilder::addMesh(const Mesh& mesh, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
-                          const glm::vec4& tint) {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
-    m = glm::scale(m, scale);
-    addMesh(mesh, m, tint);
+size_t MeshBuilder::triangleCount() const {
+    size_t n = 0;
+    for (const auto& [name, m] : slots_) n += m.triangleCount();
+    return n;
 }
 
-void MeshBuilder::addMesh(const Mesh& mesh, const glm::mat4& transform, const glm::vec4& tint) {
-    const auto base = static_cast<uint32_t>(vertices_.size());
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
-    // A mirroring transform flips every triangle; swap two corners to keep the fronts outside.
-    const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
-    for (const auto& v : mesh.vertices()) {
-        Mesh::Vertex w = v;
-        w.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
-        const glm::vec3 n = normalMatrix * v.normal;
-        w.normal = glm::length(n) > 0.0f ? glm::normalize(n) : v.normal;
-        w.color = v.color * tint;
-        vertices_.push_back(w);
-    }
-    const auto& idx = mesh.indices();
-    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        if (mirrored)
-            indices_.insert(indices_.end(), {base + idx[i], base + idx[i + 2], base + idx[i + 1]});
-        else
-            indices_.insert(indices_.end(), {base + idx[i], base + idx[i + 1], base + idx[i + 2]});
-    }
+std::vector<std::pair<std::string, MeshData>> MeshBuilder::take() {
+    std::vector<std::pair<std::string, MeshData>> out;
+    out.reserve(slots_.size());
+    for (auto& [name, m] : slots_)
+        if (!m.empty()) out.emplace_back(name, std::move(m));
+    slots_.clear();
+    return out;
 }
 
-std::shared_ptr<Mesh> MeshBuilder::build() const { return std::make_shared<Mesh>(vertices_, indices_); }
-
-void MeshBuilder::clear() {
-    vertices_.clear();
-    indices_.clear();
+std::shared_ptr<Mesh> MeshBuilder::build() {
+    MeshData all;
+    for (const auto& [name, m] : take()) all.append(m);
+    return std::make_shared<Mesh>(std::move(all.vertices), std::move(all.indices));
 }
 
 }  // namespace engine

@@ -1,43 +1,76 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshData.h"
 
 namespace engine {
 
-// Grows a mesh from faces and from other meshes placed with a transform and a colour. Scene
-// builders use it to weld a car, a building or a road piece into one mesh, so each draws in
-// one instanced call.
+// Collects faces into one mesh per material slot, so a whole prop, car or road piece costs one draw
+// per colour (the slots get their colours when the caller bakes them), or welds every slot into
+// one mesh. Two kinds of faces: low-poly solids (boxes, tapered boxes, prisms, cylinders, cones),
+// flat shaded, white, their normals following their winding; and faces with their own normal,
+// colour and UVs, for the engine's primitives. Every face is wound so that its vertices turn
+// counter-clockwise around the outward normal (right-hand rule).
 class MeshBuilder {
 public:
-    // A flat polygon (3 or 4 corners, in order around it); the winding is fixed up to face
-    // `normal`, so callers need not care which way they listed the corners.
-    void addQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec3& normal,
-                 const glm::vec4& color, const glm::vec2& uvMin = glm::vec2(0.0f), const glm::vec2& uvMax = glm::vec2(1.0f));
-    void addTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& normal,
-                     const glm::vec4& color);
-    // An axis-aligned box given by centre and size.
-    void addBox(const glm::vec3& center, const glm::vec3& size, const glm::vec4& color);
-    // Another mesh, moved, turned and scaled, with its vertex colours multiplied by `tint`.
-    void addMesh(const Mesh& mesh, const glm::vec3& position, const glm::quat& rotation = glm::quat(1, 0, 0, 0),
-                 const glm::vec3& scale = glm::vec3(1.0f), const glm::vec4& tint = glm::vec4(1.0f));
-    void addMesh(const Mesh& mesh, const glm::mat4& transform, const glm::vec4& tint = glm::vec4(1.0f));
+    // Everything added afterwards is moved by this pose first (a local frame inside the piece).
+    void setFrame(const glm::vec3& origin, const glm::quat& rotation = glm::quat(1, 0, 0, 0));
+    void resetFrame() { setFrame(glm::vec3(0.0f)); }
 
-    bool empty() const { return indices_.empty(); }
-    std::shared_ptr<Mesh> build() const;
-    void clear();
+    void box(const std::string& slot, const glm::vec3& center, const glm::vec3& size,
+             const glm::quat& rotation = glm::quat(1, 0, 0, 0));
+    // A box whose top face is smaller and may slide along Z: cabins, roofs (top width 0 gives a
+    // prism), bonnets. `base` is the centre of the bottom face; sizes are (x, z).
+    void taperedBox(const std::string& slot, const glm::vec3& base, const glm::vec2& bottomSize,
+                    const glm::vec2& topSize, float height, float topOffsetZ = 0.0f);
+    // Along +Y from the centre of the bottom disc unless an axis is given.
+    void cylinder(const std::string& slot, const glm::vec3& baseCenter, float radius, float height, int segments,
+                  const glm::vec3& axis = glm::vec3(0, 1, 0));
+    void cone(const std::string& slot, const glm::vec3& baseCenter, float radius, float height, int segments);
+    // A flat quad facing +Y (ground patches, lane marks), centred at `center`.
+    void flat(const std::string& slot, const glm::vec3& center, const glm::vec2& size);
+    // Four corners in counter-clockwise order around the wanted normal.
+    void quad(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d);
+    void triangle(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
 
-    std::vector<Mesh::Vertex>& vertices() { return vertices_; }
-    std::vector<uint32_t>& indices() { return indices_; }
+    // A flat polygon (3 or 4 corners, in order around it) with its own normal, colour and UV
+    // rectangle; the winding is fixed up to face `normal`, so callers need not care which way they
+    // listed the corners.
+    void addQuad(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                 const glm::vec3& d, const glm::vec3& normal, const glm::vec4& color,
+                 const glm::vec2& uvMin = glm::vec2(0.0f), const glm::vec2& uvMax = glm::vec2(1.0f));
+    void addTriangle(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                     const glm::vec3& normal, const glm::vec4& color);
+    // An axis-aligned box given by centre and size, each face with UVs 0..1.
+    void addBox(const std::string& slot, const glm::vec3& center, const glm::vec3& size, const glm::vec4& color);
+
+    bool empty() const { return slots_.empty(); }
+    size_t triangleCount() const;
+    // The meshes by slot name, in name order; the builder is empty afterwards.
+    std::vector<std::pair<std::string, MeshData>> take();
+    // Every slot welded into one mesh, in name order; the builder is empty afterwards.
+    std::shared_ptr<Mesh> build();
 
 private:
-    std::vector<Mesh::Vertex> vertices_;
-    std::vector<uint32_t> indices_;
+    glm::vec3 place(const glm::vec3& p) const { return origin_ + rotation_ * p; }
+    void rawTriangle(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
+    // Corners in order around a flat polygon, each with its UV, wound to face `normal`.
+    void facingPolygon(MeshData& m, std::span<const glm::vec3> corners, std::span<const glm::vec2> uvs,
+                       const glm::vec3& normal, const glm::vec4& color);
+
+    glm::vec3 origin_{0.0f};
+    glm::quat rotation_{1, 0, 0, 0};
+    std::map<std::string, MeshData> slots_;
 };
 
 }  // namespace engine

@@ -56,6 +56,31 @@ public:
     }
 };
 
+// Logs its news, then switches its own object off on the kind named, the way a traffic car
+// that is hit leaves the road.
+class VanishingLog : public ContactLog {
+public:
+    std::string vanishOn;
+
+    void onCollisionEnter(const Collision& c) override {
+        ContactLog::onCollisionEnter(c);
+        vanishIfDue();
+    }
+    void onTriggerEnter(Collider& other) override {
+        ContactLog::onTriggerEnter(other);
+        vanishIfDue();
+    }
+    void onTriggerExit(Collider& other) override {
+        ContactLog::onTriggerExit(other);
+        vanishIfDue();
+    }
+
+private:
+    void vanishIfDue() {
+        if (entries.back().kind == vanishOn) gameObject().setActive(false);
+    }
+};
+
 // A box on four downward ray springs at its wheel points, the way the cars hold themselves up.
 class RaySprings : public Script {
 public:
@@ -441,6 +466,45 @@ TEST_F(PhysicsTest, TouchingTrafficCarsBothHearOfIt) {
     ASSERT_EQ(lb.count("collision", a), 1u);
     EXPECT_EQ(la.entries[0].rigidbody, b.getComponent<Rigidbody>());
     EXPECT_NEAR(la.entries[0].normal.z, -1.0f, 1e-3f);  // from B toward A
+}
+
+TEST_F(PhysicsTest, BothSidesHearEvenWhenTheFirstSwitchesItselfOff) {
+    struct Case {
+        const char* name;
+        const char* vanishOn;
+        bool zone;  // the other side is a static trigger zone, not a second car
+        glm::vec3 otherPosition;
+        glm::vec3 otherSize;
+    };
+    const Case cases[] = {
+        {"two cars touch", "collision", false, {0.0f, 0.5f, 6.0f}, {2.0f, 1.0f, 4.0f}},
+        {"a car enters a zone", "enter", true, {0.0f, 0.5f, 6.0f}, {4.0f, 4.0f, 4.0f}},
+        {"a car leaves a zone", "exit", true, {0.0f, 0.5f, 0.0f}, {4.0f, 4.0f, 4.0f}},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        Scene& s = e.scenes().active();
+        GameObject& car = s.createObject("Car");
+        car.transform().setPosition(glm::vec3(0.0f, 0.5f, 0.0f));
+        box(car, glm::vec3(2.0f, 1.0f, 4.0f));
+        Rigidbody& rb = body(car, 1.0f, false);
+        auto& carLog = car.addComponent<VanishingLog>();
+        carLog.vanishOn = c.vanishOn;
+        GameObject& other = s.createObject("Other");
+        other.transform().setPosition(c.otherPosition);
+        box(other, c.otherSize, glm::vec3(0.0f), c.zone);
+        if (!c.zone) body(other, 1.0f, false);
+        auto& otherLog = other.addComponent<VanishingLog>();
+        otherLog.vanishOn = c.vanishOn;
+        e.frame(kDt);
+        rb.setVelocity(glm::vec3(0.0f, 0.0f, 5.0f));
+        for (int i = 0; i < 60; ++i) e.frame(kDt);
+
+        EXPECT_EQ(carLog.count(c.vanishOn, other), 1u) << c.name;
+        EXPECT_EQ(otherLog.count(c.vanishOn, car), 1u) << c.name;
+        EXPECT_FALSE(car.activeSelf()) << c.name;
+        EXPECT_FALSE(other.activeSelf()) << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

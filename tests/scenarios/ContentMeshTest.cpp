@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "content/models/CarModel.h"
 #include "content/models/EnvironmentPieces.h"
-#include "content/models/MeshBuilder.h"
 #include "content/models/RoadPieces.h"
+#include "content/models/Visuals.h"
 #include "content/data/Theme.h"
 #include "content/data/Tuning.h"
 
@@ -21,11 +23,12 @@ namespace {
 void expectOutward(const MeshData& m, const glm::vec3& inside, const std::string& what) {
     ASSERT_FALSE(m.empty()) << what;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-        const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        const glm::vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+                        c = m.vertices[m.indices[t + 2]].position;
         const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
         const glm::vec3 centroid = (a + b + c) / 3.0f;
         EXPECT_GT(glm::dot(n, centroid - inside), 0.0f) << what << " triangle " << t / 3;
-        EXPECT_GT(glm::dot(n, m.normals[m.indices[t]]), 0.999f) << what;
+        EXPECT_GT(glm::dot(n, m.vertices[m.indices[t]].normal), 0.999f) << what;
     }
 }
 
@@ -58,6 +61,38 @@ TEST(ContentMeshTest, SolidsFaceOutward) {
     }
 }
 
+TEST(ContentMeshTest, BakingWeldsLitSlotsAndGlowSlotsApartInTheirColours) {
+    MeshBuilder b;
+    b.box("paint", glm::vec3(0), glm::vec3(1));
+    b.cone("lamp", glm::vec3(0, 2, 0), 0.5f, 1.0f, 5);
+    b.cylinder("glass", glm::vec3(3, 0, 0), 0.5f, 1.0f, 6);
+    // Each slot's triangles as corner positions, in slot name order.
+    std::map<std::string, std::vector<glm::vec3>> corners;
+    {
+        MeshBuilder copy = b;
+        for (const auto& [slot, m] : copy.take())
+            for (uint32_t i : m.indices) corners[slot].push_back(m.vertices[i].position);
+    }
+    const auto palette = [](const std::string& slot) { return glm::vec3(static_cast<float>(slot.size()) * 0.1f, 0.5f, 1); };
+    const content::Visuals::Baked baked = content::Visuals::bake(b, palette, {"lamp"});
+    EXPECT_TRUE(b.empty());
+
+    const auto expectWelded = [&](const engine::Mesh& mesh, const std::vector<std::string>& slots) {
+        size_t corner = 0;
+        for (const std::string& slot : slots)
+            for (const glm::vec3& p : corners[slot]) {
+                ASSERT_LT(corner, mesh.indices().size()) << slot;
+                const engine::Mesh::Vertex& v = mesh.vertices()[mesh.indices()[corner++]];
+                EXPECT_EQ(v.position, p) << slot;
+                EXPECT_EQ(v.color, glm::vec4(palette(slot), 1)) << slot;
+            }
+        EXPECT_EQ(corner, mesh.indices().size());
+    };
+    ASSERT_TRUE(baked.lit && baked.glow);
+    expectWelded(*baked.lit, {"glass", "paint"});
+    expectWelded(*baked.glow, {"lamp"});
+}
+
 TEST(ContentMeshTest, RoadSurfaceAndPaintFaceUp) {
     const content::Tuning& t = content::Tuning::standard();
     const content::Theme& theme = content::Theme::get(content::Theme::Kind::Forest);
@@ -66,10 +101,10 @@ TEST(ContentMeshTest, RoadSurfaceAndPaintFaceUp) {
         content::RoadPieces::shape(b, v, t.road.pieceLength, t.road, theme);
         for (const auto& [slot, m] : b.take()) {
             if (slot != "laneMark" && slot != "centerLine") continue;
-            for (const glm::vec3& n : m.normals) EXPECT_GT(n.y, 0.999f) << content::RoadPieces::variantName(v) << " " << slot;
-            for (const glm::vec3& p : m.positions) {
-                EXPECT_GT(p.y, 0.0f) << "paint above the asphalt";
-                EXPECT_LE(std::abs(p.x), t.road.asphaltWidth * 0.5f) << "paint on the asphalt";
+            for (const engine::Mesh::Vertex& vx : m.vertices) {
+                EXPECT_GT(vx.normal.y, 0.999f) << content::RoadPieces::variantName(v) << " " << slot;
+                EXPECT_GT(vx.position.y, 0.0f) << "paint above the asphalt";
+                EXPECT_LE(std::abs(vx.position.x), t.road.asphaltWidth * 0.5f) << "paint on the asphalt";
             }
         }
     }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+// The last few ray results. A car casts its grip ray from the same wheel point and in the same
+// direction as its spring ray a moment before; while nothing a ray can see has changed (no shape
+// moved, joined or left, no layer changed), the answer is the same and the walk can be skipped.
+// Engine-internal, for the physics world.
+class RayCache {
+public:
+    // A ray as the caller gave it, with what it may see.
+    struct Ray {
+        glm::vec3 origin;
+        glm::vec3 direction;
+        uint32_t mask;
+        bool hitTriggers;
+        uint64_t layers;  // GameObject::layerChangeCount() at the cast
+    };
+    enum class Answer { Unknown, Hit, Miss };
+
+    // Something a ray can see changed: every stored answer is stale.
+    void invalidate() { ++version_; }
+
+    // The stored answer for a ray of this reach, if one still holds; a hit is copied to `hit`.
+    // Inline, as is store: every ray asks first, and every ray walked is stored.
+    Answer find(const Ray& ray, float reach, RaycastHit& hit) const {
+        for (size_t i = 0; i < kEntries; ++i) {
+            if (originX_[i] != ray.origin.x) continue;
+            const Entry& e = entries_[i];
+            if (e.ray.origin != ray.origin || e.ray.direction != ray.direction || e.version != version_ ||
+                e.ray.layers != ray.layers || e.ray.mask != ray.mask || e.ray.hitTriggers != ray.hitTriggers)
+                continue;
+            // A hit within the new reach stays the nearest; a miss only answers a reach no longer.
+            if (e.found && e.hit.distance <= reach) {
+                hit = e.hit;
+                return Answer::Hit;
+            }
+            if (!e.found && reach <= e.reach) return Answer::Miss;
+        }
+        return Answer::Unknown;
+    }
+    // Keeps a fresh answer (a miss when found.collider is null) in place of the oldest.
+    void store(const Ray& ray, float reach, const RaycastHit& found) {
+        const size_t i = next_;
+        next_ = (i + 1) % kEntries;
+        Entry& e = entries_[i];
+        originX_[i] = ray.origin.x;
+        e.ray = ray;
+        e.reach = reach;
+        e.version = version_;
+        e.found = found.collider != nullptr;
+        e.hit = found;
+    }
+
+private:
+    struct Entry {
+        Ray ray{glm::vec3(0.0f), glm::vec3(0.0f), 0, false, 0};
+        float reach = -1.0f;
+        uint64_t version = 0;
+        bool found = false;
+        RaycastHit hit;
+    };
+    static constexpr size_t kEntries = 8;
+    static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();  // equal to nothing
+
+    Entry entries_[kEntries];
+    float originX_[kEntries] = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};  // one compact line to scan first
+    size_t next_ = 0;
+    uint64_t version_ = 1;
+};
+
+}  // namespace engine
