@@ -117,6 +117,8 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
         read(a, "headway", t.autopilot.headway);
         read(a, "oncomingClear", t.autopilot.oncomingClear);
         read(a, "brakeHeadway", t.autopilot.brakeHeadway);
+        read(a, "slideRate", t.autopilot.slideRate);
+        read(a, "sideMargin", t.autopilot.sideMargin);
     }
     return t;
 }

@@ -78,8 +78,10 @@ public:
         float lookAhead = 0.15f;
         float deadband = 0.5f;
         float headway = 2.5f;
-        float oncomingClear = 5.0f;
+        float oncomingClear = 2.0f;
         float brakeHeadway = 0.9f;
+        float slideRate = 0.11f;
+        float sideMargin = 0.6f;
     };
 
     Car car;

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/world/ObjectPoolingMaster.h"
@@ -18,11 +19,15 @@ namespace content {
 
 namespace {
 
-constexpr float kClear = 1e6f;         // "nothing in the way"
-constexpr float kHalfGap = 2.45f;      // centre-to-centre distance two cars side by side need
-constexpr float kCarLength = 5.0f;     // bumper to bumper, with a little room
-constexpr float kRoadEdge = 6.5f;      // farthest place from the centre it steers to
-constexpr float kStepAcross = 0.5f;    // places across the road it considers
+constexpr float kRoadEdge = 6.5f;    // farthest place from the centre it steers to
+constexpr float kStepAcross = 0.5f;  // places across the road it considers
+constexpr float kGapAhead = 0.5f;    // room it keeps to a car's bumper when not closing in
+constexpr float kLookBehind = 12.0f; // cars farther behind cannot catch up
+
+glm::vec2 halfSizeOf(const engine::GameObject& g, glm::vec2 fallback) {
+    const auto* box = g.getComponent<engine::BoxCollider>();
+    return box ? glm::vec2(box->size().x, box->size().z) * 0.5f : fallback;
+}
 
 }  // namespace
 
@@ -36,6 +41,8 @@ Autopilot& Autopilot::addTo(engine::Scene& scene) {
     a.headway = t.headway;
     a.oncomingClear = t.oncomingClear;
     a.brakeHeadway = t.brakeHeadway;
+    a.slideRate = t.slideRate;
+    a.sideMargin = t.sideMargin;
     return a;
 }
 
@@ -44,6 +51,7 @@ void Autopilot::onStart() {
     if (!car) return;
     car_ = &car->transform();
     body_ = car->getComponent<engine::Rigidbody>();
+    halfSize_ = halfSizeOf(*car, halfSize_);
     // Its own sequence, seeded from the run's seed, so the weave repeats with the run.
     dice_ = engine::Random::next() | 1u;
     lane_ = 2;
@@ -67,45 +75,61 @@ float Autopilot::draw() {
 bool Autopilot::oncomingSide(float x) const {
     const game::GameLevelSettings* settings = game::GameLevelSettings::Instance;
     // Any part of the car left of the centre line is in the oncoming half.
-    return settings && settings->isTwoWay && x < 1.0f;
+    return settings && settings->isTwoWay && x - halfSize_.x < 0.0f;
+}
+
+void Autopilot::look() {
+    otherCount_ = 0;
+    const game::ObjectPoolingMaster* pool = game::ObjectPoolingMaster::Instance;
+    if (!car_ || !pool) return;
+    const glm::vec3 p = car_->position();
+    const float vz = body_ ? body_->velocity().z : 0.0f;
+    for (const engine::GameObject* other : pool->gameObjectPool) {
+        if (otherCount_ == kMaxOthers) break;
+        if (!other || !other->activeInHierarchy()) continue;
+        const glm::vec3 o = other->transform().position();
+        if (o.z < p.z - kLookBehind) continue;
+        const auto* rb = other->getComponent<engine::Rigidbody>();
+        const glm::vec2 half = halfSizeOf(*other, glm::vec2(1.0f, 2.3f));
+        others_[otherCount_++] = Other{o.x, o.z - p.z, vz - (rb ? rb->velocity().z : 0.0f), half.x, half.y};
+    }
 }
 
 float Autopilot::roomAt(float x) const {
-    const game::ObjectPoolingMaster* pool = game::ObjectPoolingMaster::Instance;
-    if (!car_ || !pool) return kClear;
-    const glm::vec3 p = car_->position();
-    const float vz = body_ ? body_->velocity().z : 0.0f;
-    float room = kClear;
-    for (const engine::GameObject* other : pool->gameObjectPool) {
-        if (!other || !other->activeInHierarchy()) continue;
-        const glm::vec3 o = other->transform().position();
-        if (std::abs(o.x - x) >= kHalfGap) continue;
-        const float gap = o.z - p.z - kCarLength;
-        if (o.z < p.z - kCarLength) continue;  // behind: it cannot catch up
-        if (gap <= 0.0f) return 0.0f;          // alongside
-        const auto* rb = other->getComponent<engine::Rigidbody>();
-        const float closing = vz - (rb ? rb->velocity().z : 0.0f);
-        room = std::min(room, closing > 0.5f ? gap / closing : gap / 0.5f);
-    }
-    return room;
-}
-
-bool Autopilot::pathClear(float x) const {
-    const game::ObjectPoolingMaster* pool = game::ObjectPoolingMaster::Instance;
-    if (!car_ || !pool) return true;
-    const glm::vec3 p = car_->position();
+    if (!car_) return kHorizon;
+    const float from = car_->position().x;
     const float vz = body_ ? std::max(body_->velocity().z, 0.0f) : 0.0f;
-    const float lo = std::min(p.x, x) - kHalfGap, hi = std::max(p.x, x) + kHalfGap;
-    // Cars that will be beside it while it slides over (a lane takes well under a second).
-    const float reach = kCarLength + vz * 0.8f;
-    for (const engine::GameObject* other : pool->gameObjectPool) {
-        if (!other || !other->activeInHierarchy()) continue;
-        const glm::vec3 o = other->transform().position();
-        if (o.x <= lo || o.x >= hi) continue;
-        if (std::abs(o.x - p.x) < kHalfGap) continue;  // the one ahead in its own place
-        if (o.z > p.z - kCarLength && o.z < p.z + reach) return false;
+    const float slide = std::max(vz * slideRate, 0.5f);
+    // Across the road it slides at its steady sideways speed from where it is to x, then stays:
+    // at time t it has covered u = min(slide * t, reach) of the way.
+    const float reach = std::abs(x - from);
+    const float dir = x >= from ? 1.0f : -1.0f;
+    float first = kHorizon;
+    for (size_t i = 0; i < otherCount_; ++i) {
+        const Other& o = others_[i];
+        // When it is beside that car: the part of the way where the two overlap across the road.
+        const float w = halfSize_.x + o.halfWidth + sideMargin;
+        float lo = dir * (o.x - from) - w, hi = dir * (o.x - from) + w;
+        if (hi <= 0.0f || lo >= reach) continue;  // never beside it on the way
+        const float besideFrom = std::max(lo, 0.0f) / slide;
+        const float besideTo = hi > reach ? kHorizon : hi / slide;  // stays beside it once there
+        // When the two overlap along the road: a gap to its bumper ahead that grows with the
+        // speed they close at, less behind.
+        const float ahead = halfSize_.y + o.halfLength + kGapAhead + 0.04f * std::max(o.closing, 0.0f);
+        const float behind = halfSize_.y + o.halfLength + 0.3f;
+        float closeFrom = 0.0f, closeTo = kHorizon;
+        if (std::abs(o.closing) < 1e-3f) {
+            if (o.z >= ahead || o.z <= -behind) continue;
+        } else {
+            // gap(t) = z - closing * t must lie in (-behind, ahead)
+            const float t0 = (o.z - ahead) / o.closing, t1 = (o.z + behind) / o.closing;
+            closeFrom = std::min(t0, t1);
+            closeTo = std::max(t0, t1);
+        }
+        const float start = std::max({besideFrom, closeFrom, 0.0f});
+        if (start < std::min(besideTo, closeTo)) first = std::min(first, start);
     }
-    return true;
+    return first;
 }
 
 void Autopilot::choose(double now) {
@@ -120,33 +144,41 @@ void Autopilot::choose(double now) {
         }
         nextChange_ = now + laneHold.x + (laneHold.y - laneHold.x) * draw();
     }
-    const float here = car_->position().x;
+    // The oncoming half takes a long clear view to enter and a shorter one to stay in.
+    const bool overtaking = oncomingSide(target_);
+    const float oncomingNeed = overtaking ? oncomingClear * 0.5f : oncomingClear;
+    auto allowed = [&](float x, float room) { return !oncomingSide(x) || room >= oncomingNeed; };
     const float current = roomAt(target_);
-    const float wanted = lanes[static_cast<size_t>(lane_)];
-    auto allowed = [&](float x) {
-        if (oncomingSide(x) && roomAt(x) < oncomingClear) return false;
-        return pathClear(x);
-    };
-    // Its own lane, when there is room there and a clear way across.
-    if (wanted != target_ && roomAt(wanted) >= headway && allowed(wanted)) {
-        target_ = wanted;
-        ++laneChanges_;
-        return;
-    }
-    if (current >= headway && (!oncomingSide(target_) || current >= oncomingClear)) return;
-    // Its place is closing up: the place with the most room that it can reach, nearer first.
-    float best = target_, bestScore = std::min(current, 2.0f * oncomingClear) - 0.5f;
+    const float here = car_->position().x;
+    // The best place on each half, the nearer first among equals.
+    float bestOwn = target_, bestOwnScore = -1e9f, bestAny = target_, bestAnyScore = -1e9f;
     for (float x = -kRoadEdge; x <= kRoadEdge + 1e-3f; x += kStepAcross) {
-        if (!allowed(x)) continue;
-        const float room = std::min(roomAt(x), 2.0f * oncomingClear);
-        const float score = room - 0.08f * std::abs(x - here) - (oncomingSide(x) ? 1.0f : 0.0f);
-        if (score > bestScore) {
-            bestScore = score;
-            best = x;
+        const float room = roomAt(x);
+        const float score = room - 0.05f * std::abs(x - here);
+        if (!oncomingSide(x) && score > bestOwnScore) {
+            bestOwnScore = score;
+            bestOwn = x;
+        }
+        if (allowed(x, room) && score - (oncomingSide(x) ? 0.5f : 0.0f) > bestAnyScore) {
+            bestAnyScore = score - (oncomingSide(x) ? 0.5f : 0.0f);
+            bestAny = x;
         }
     }
-    if (best != target_) {
-        target_ = best;
+    float next = target_;
+    const float wanted = lanes[static_cast<size_t>(lane_)];
+    const float wantedRoom = roomAt(wanted);
+    if (overtaking && roomAt(bestOwn) >= headway)
+        next = bestOwn;  // back to its own side as soon as there is room there
+    else if (!overtaking && wanted != target_ && wantedRoom >= headway && allowed(wanted, wantedRoom))
+        next = wanted;
+    else if (current < headway || !allowed(target_, current)) {
+        // Its place is closing up: over to the place with the most room, if that is clearly
+        // better; when every way is shut it stays put and brakes rather than swerve into another.
+        const float bestRoom = roomAt(bestAny);
+        if (bestRoom > current + 0.3f && bestRoom >= brakeHeadway) next = bestAny;
+    }
+    if (next != target_) {
+        target_ = next;
         ++laneChanges_;
     }
 }
@@ -154,12 +186,13 @@ void Autopilot::choose(double now) {
 void Autopilot::feed() {
     if (!car_ || !isActiveAndEnabled()) return;
     auto& input = engine::InputSystem::current();
+    look();
     choose(engine::Time::timeAsDouble());
     const glm::vec3 p = car_->position();
     const glm::vec3 v = body_ ? body_->velocity() : glm::vec3(0.0f);
     const float demand = target_ - (p.x + v.x * lookAhead);
     steer_ = demand > deadband ? 1.0f : demand < -deadband ? -1.0f : 0.0f;
-    // The gas stays down unless no place has room: then it brakes until one opens.
+    // The gas stays down unless even its best place is about to close: then it brakes.
     gas_ = roomAt(target_) < brakeHeadway && v.z > 5.0f ? -1.0f : 1.0f;
     input.setAxisOverride("Vertical", gas_);
     input.setAxisOverride("Horizontal", steer_);

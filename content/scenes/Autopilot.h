@@ -17,12 +17,13 @@ namespace content {
 
 // Drives the player's car the way a careful player would: through the named input axes, holding
 // "Vertical" at 1 (so traffic keeps coming) and pressing "Horizontal" left or right (-1, 0, 1,
-// like keys). It looks down the road at the traffic of the pool, keeps to a place across the road
-// with room ahead, steers around slower cars when a gap opens beside them, keeps out of the
-// oncoming half of a two-way road unless it is clear far ahead, and brakes only when every way is
-// shut. Between those choices it drifts to another of its lanes every few seconds. It feeds the
-// axes at the start of every frame, before that frame's physics steps, so the car sees exactly
-// what a keyboard would give.
+// like keys). It looks down the road at the traffic of the pool and, for each place across the
+// road, plays the next few seconds forward: its own slide over to that place and every car's
+// drive toward it. It keeps a place with room ahead, moves to another when its own closes up,
+// keeps out of the oncoming half of a two-way road unless that stays clear for a long while, and
+// brakes only when every way is shut. When the road allows it drifts to another of its lanes every
+// few seconds. It feeds the axes at the start of every frame, before that frame's physics steps,
+// so the car sees exactly what a keyboard would give.
 class Autopilot : public engine::Script {
 public:
     std::array<float, 4> lanes{-6.0f, -2.0f, 2.0f, 6.0f};  // where it likes to cruise
@@ -31,9 +32,11 @@ public:
     // tenths of a second, drifting on meanwhile.
     float lookAhead = 0.15f;  // seconds of sideways drift counted
     float deadband = 0.5f;    // no key while that point is this close to the target
-    float headway = 2.5f;     // seconds of room ahead it wants in its place
-    float oncomingClear = 5.0f;  // seconds of room the oncoming half needs before it goes there
-    float brakeHeadway = 0.9f;   // brakes when no place has this much room
+    float headway = 2.5f;       // seconds of room it wants in its place
+    float oncomingClear = 2.0f; // seconds of room the oncoming half needs before it goes there
+    float brakeHeadway = 0.9f;  // brakes when no place has this much room
+    float slideRate = 0.11f;    // sideways speed while a key is held, per unit of forward speed
+    float sideMargin = 0.6f;    // room it keeps beside another car
 
     // An "Autopilot" object in the scene, set up from the tuning.
     static Autopilot& addTo(engine::Scene& scene);
@@ -48,21 +51,28 @@ public:
     float lastGas() const { return gas_; }
     int laneChanges() const { return laneChanges_; }
 
-    // Seconds until the car would reach the nearest car in its way if it held place `x` across
-    // the road (a large number when there is none); exposed for tests.
+    // Seconds until the car would touch another if it slid over to `x` across the road now and
+    // kept there (the look-ahead horizon when it would not); from the traffic as last seen.
     float roomAt(float x) const;
 
 private:
+    struct Other {
+        float x, z, closing;  // across, ahead of the car, and how fast that gap shrinks
+        float halfWidth, halfLength;
+    };
+    static constexpr size_t kMaxOthers = 96;
+    static constexpr float kHorizon = 6.0f;
+
     void feed();
     float draw();  // 0..1 from the autopilot's own sequence
     void release();
-    // Whether the car can slide from where it is across to `x` without touching a car beside it.
-    bool pathClear(float x) const;
+    void look();   // the traffic near enough to matter, relative to the car
     bool oncomingSide(float x) const;
     void choose(double now);
 
     engine::Transform* car_ = nullptr;
     engine::Rigidbody* body_ = nullptr;
+    glm::vec2 halfSize_{0.95f, 2.2f};  // the car's own half width and half length
     int feeder_ = -1;
     int lane_ = 2;          // the lane it drifts to when the road allows
     float target_ = 2.0f;   // the place across the road it steers to now
@@ -71,6 +81,8 @@ private:
     float gas_ = 0.0f;
     int laneChanges_ = 0;
     uint32_t dice_ = 1;
+    std::array<Other, kMaxOthers> others_{};
+    size_t otherCount_ = 0;
 };
 
 }  // namespace content
