@@ -68,9 +68,7 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
                 MeshBuilder b;
                 CarModel::body(b);
                 m.body = Visuals::bake(b, palette);
-                // At rest the springs hold the wheel points this high above the road.
-                const float rideHeight = t.springRestLength + t.wheelsRadius -
-                                         (t.springForce > 0.0f ? t.mass * 9.81f / 4.0f / t.springForce : 0.0f);
+                const float rideHeight = CarModel::rideHeight(t.mass, t.springForce, t.springRestLength, t.wheelsRadius);
                 CarModel::wheel(b, glm::vec3(0, -rideHeight + t.wheelsRadius, 0), t.wheelsRadius);
                 m.wheel = Visuals::bake(b, palette);
                 *cache = std::move(m);
