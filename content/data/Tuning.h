@@ -88,7 +88,7 @@ public:
         float springRestLength = 0.3f;
         float frontTraction = 190.0f;
         float rearTraction = 220.0f;
-        int trafficForwardRayLength = 9;
+        int trafficForwardRayLength = 13;
         std::vector<glm::vec3> paints;
     };
     struct Traffic {

@@ -185,7 +185,7 @@ void lorryShape(MeshBuilder& b, const Dimensions& d) {
 void busShape(MeshBuilder& b, const Dimensions& d) {
     lowerBody(b, d, d.height - 0.1f, d.length);
     b.box("roof", glm::vec3(0, d.height - 0.05f, 0), glm::vec3(d.width - 0.1f, 0.1f, d.length - 0.2f));
-    b.box("trim", glm::vec3(0, d.height + 0.05f, -1.2f), glm::vec3(1.4f, 0.16f, 2.4f));  // roof unit
+    b.box("trim", glm::vec3(0, d.height + 0.05f, -1.2f), glm::vec3(1.4f, 0.1f, 2.4f));  // roof unit
     flanks(b, d, "glass", 1.9f, 1.1f, -0.45f, d.length - 1.6f);
     for (float z = -4.6f; z < 4.3f; z += 1.3f) flanks(b, d, "paint", 1.9f, 1.1f, z, 0.12f, 0.012f);  // pillars
     flanks(b, d, "trim", 0.55f, 0.22f, 0.0f, d.length - 0.4f);  // skirt

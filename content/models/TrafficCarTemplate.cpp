@@ -104,7 +104,8 @@ engine::Template TrafficCarTemplate::make(const Tuning::Traffic& traffic, const 
             rb.setMass(k.mass);
             rb.setDrag(traffic.trafficGroundDrag);
             rb.setAngularDrag(traffic.angularDrag);
-            rb.setCenterOfMass(glm::vec3(0, k.centerOfMassHeight - ride, 0));
+            // Midway between the axles, so all four springs carry the same load and the car sits level.
+            rb.setCenterOfMass(glm::vec3(0, k.centerOfMassHeight - ride, (d.frontAxle + d.rearAxle) * 0.5f));
             auto& box = car.addComponent<engine::BoxCollider>();
             box.setCenter(glm::vec3(0, (d.clearance + d.height) * 0.5f - ride, 0));
             box.setSize(glm::vec3(d.width, d.height - d.clearance, d.length));
