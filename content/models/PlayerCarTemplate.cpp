@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/models/CarModel.h"
+#include "content/models/ChildObject.h"
 #include "content/models/Visuals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -19,9 +20,7 @@ namespace content {
 namespace {
 
 engine::GameObject& child(engine::GameObject& parent, const char* name, const glm::vec3& localPosition) {
-    auto& g = parent.scene()->createObject(name, &parent);
-    g.transform().setLocalPosition(localPosition);
-    return g;
+    return ChildObject::make(parent, name, localPosition);
 }
 
 // The places where the effects of the car will sit: lamps at the lamps, debris at the nose,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "content/models/CarModel.h"
+#include "content/models/ChildObject.h"
 #include "content/models/TrafficCarModel.h"
 #include "content/models/Visuals.h"
 #include "engine/core/GameObject.h"
@@ -25,12 +26,6 @@ namespace content {
 
 namespace {
 
-engine::GameObject& child(engine::GameObject& parent, const char* name, const glm::vec3& localPosition) {
-    auto& g = parent.scene()->createObject(name, &parent);
-    g.transform().setLocalPosition(localPosition);
-    return g;
-}
-
 // Dark smoke rising from under the bonnet and left behind as the car spins away.
 void smoke(engine::GameObject& obj) {
     auto& ps = obj.addComponent<engine::ParticleSystem>();
@@ -40,7 +35,7 @@ void smoke(engine::GameObject& obj) {
     ps.startLifetime = {1.2f, 2.0f};
     ps.startSize = {0.7f, 1.1f};
     ps.endSize = 3.0f;
-    ps.startColor = {0.22f, 0.22f, 0.23f, 0.85f};
+    ps.startColor = {0.42f, 0.42f, 0.44f, 0.85f};  // reads against a day sky and a night one
     ps.gravityModifier = -0.12f;  // rises
     ps.drag = 0.5f;
     ps.rateOverTime = 30.0f;
@@ -51,19 +46,18 @@ void smoke(engine::GameObject& obj) {
 // The places where the car's lights sit, for the car effects.
 void lightPlaces(engine::GameObject& car, const TrafficCarModel::Dimensions& d, float rideHeight) {
     const float zf = d.length * 0.5f + 0.05f;
-    auto& lights = child(child(car, "VFX", glm::vec3(0.0f)), "Lights", glm::vec3(0.0f));
-    child(lights, "HeadLights", glm::vec3(0, 0.7f - rideHeight, zf));
-    child(lights, "TailLights", glm::vec3(0, 0.8f - rideHeight, -zf));
+    auto& lights = ChildObject::make(ChildObject::make(car, "VFX", glm::vec3(0.0f)), "Lights", glm::vec3(0.0f));
+    ChildObject::make(lights, "HeadLights", glm::vec3(0, 0.7f - rideHeight, zf));
+    ChildObject::make(lights, "TailLights", glm::vec3(0, 0.8f - rideHeight, -zf));
 }
 
-// "TrafficSaloon", "TrafficTaxi", ...
-std::string trafficName(TrafficCarModel::Kind kind) {
+}  // namespace
+
+std::string TrafficCarTemplate::templateName(TrafficCarModel::Kind kind) {
     std::string name = TrafficCarModel::kindName(kind);
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return "Traffic" + name;
 }
-
-}  // namespace
 
 engine::Template TrafficCarTemplate::make(const Tuning::Traffic& traffic, const Tuning::TrafficKind& k,
                                           const glm::vec3& paint) {
@@ -75,7 +69,7 @@ engine::Template TrafficCarTemplate::make(const Tuning::Traffic& traffic, const 
     };
     auto cache = std::make_shared<std::optional<Meshes>>();
     engine::Template tmpl(
-        trafficName(kind),
+        templateName(kind),
         [traffic, k, kind, d, ride, paint, cache](engine::GameObject& car) {
             if (!*cache) {
                 auto palette = [&](const std::string& slot) { return TrafficCarModel::color(slot, paint); };
@@ -126,19 +120,19 @@ engine::Template TrafficCarTemplate::make(const Tuning::Traffic& traffic, const 
 
             Visuals::attach(car, m.body, "Body");
             Visuals::attach(car, m.tails, "TailLamps", Visuals::redGlowMaterial());
-            child(car, "ForwardRays", glm::vec3(0, 0, d.length * 0.5f));
+            ChildObject::make(car, "ForwardRays", glm::vec3(0, 0, d.length * 0.5f));
             const char* names[4] = {"LR", "LF", "RF", "RR"};
             for (const char* name : names) {
                 const float x = name[0] == 'L' ? -d.track : d.track;
                 const float z = name[1] == 'F' ? d.frontAxle : d.rearAxle;
-                Visuals::attach(child(car, name, glm::vec3(x, 0, z)), m.wheel, "Wheel");
+                Visuals::attach(ChildObject::make(car, name, glm::vec3(x, 0, z)), m.wheel, "Wheel");
             }
             lightPlaces(car, d, ride);
 
-            auto& smokeObj = child(car, "Smoke", glm::vec3(0, std::min(d.height, 1.2f) - ride, d.length * 0.5f - 0.9f));
+            auto& smokeObj = ChildObject::make(car, "Smoke", glm::vec3(0, std::min(d.height, 1.2f) - ride, d.length * 0.5f - 0.9f));
             smoke(smokeObj);
             smokeObj.setActive(false);
-            auto& scratchObj = child(car, "Scratches", glm::vec3(0.0f));
+            auto& scratchObj = ChildObject::make(car, "Scratches", glm::vec3(0.0f));
             Visuals::attach(scratchObj, m.scratches, "Mesh");
             scratchObj.setActive(false);
 

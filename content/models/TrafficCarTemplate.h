@@ -1,10 +1,12 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "content/data/Tuning.h"
+#include "content/models/TrafficCarModel.h"
 
 namespace engine {
 class Template;
@@ -20,6 +22,8 @@ namespace content {
 // off the road. Active, so a pool's copy wakes at once and the pool switches it off.
 class TrafficCarTemplate {
 public:
+    // The name of a kind's template and of its copies: "TrafficSaloon", "TrafficTaxi", ...
+    static std::string templateName(TrafficCarModel::Kind kind);
     static engine::Template make(const Tuning::Traffic& traffic, const Tuning::TrafficKind& kind, const glm::vec3& paint);
     // The template of pool slot `slot`: the kinds in turn, and each kind's paints in turn.
     static engine::Template forSlot(const Tuning::Traffic& traffic, int slot);

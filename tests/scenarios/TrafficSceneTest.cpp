@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "content/data/Tuning.h"
-#include "content/models/RoadPieces.h"
+#include "content/models/TrafficCarTemplate.h"
 #include "content/models/TrafficCarModel.h"
 #include "content/scenes/TrafficContactCounter.h"
 #include "engine/core/GameObject.h"
@@ -51,9 +51,8 @@ game::TrafficCarPoolSpawner* spawner() {
 
 TrafficCarModel::Kind kindOf(const GameObject& car) {
     for (int k = 0; k < TrafficCarModel::kKinds; ++k) {
-        std::string name = TrafficCarModel::kindName(static_cast<TrafficCarModel::Kind>(k));
-        name[0] = static_cast<char>(name[0] - 'a' + 'A');
-        if (car.name() == "Traffic" + name) return static_cast<TrafficCarModel::Kind>(k);
+        const auto kind = static_cast<TrafficCarModel::Kind>(k);
+        if (car.name() == content::TrafficCarTemplate::templateName(kind)) return kind;
     }
     ADD_FAILURE() << "not a traffic kind: " << car.name();
     return TrafficCarModel::Kind::Saloon;
