@@ -152,6 +152,8 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
         read(r, "hitTimer", traffic.hitTimer);
         if (r.contains("kinds"))
             for (const auto& k : r.at("kinds")) traffic.kinds.push_back(trafficKind(k));
+        if (traffic.poolSize > 0 && traffic.kinds.empty())
+            throw std::runtime_error("traffic: a pool with no kinds of car");
     }
     return t;
 }

@@ -11,7 +11,8 @@ namespace content {
 
 // The scene values of a driving scene that a designer tunes: the player car's body, springs,
 // grip and drive, road and scenery streaming distances, the chase camera, fog and light, the
-// autopilot, and the traffic pool with its kinds of car. Loaded from content/data/tuning.json; tests copy and change it.
+// autopilot, and the traffic pool with its kinds of car. Loaded from content/data/tuning.json;
+// tests copy and change it.
 class Tuning {
 public:
     struct Car {

@@ -67,7 +67,8 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
                 MeshBuilder b;
                 CarModel::body(b);
                 m.body = Visuals::bake(b, palette);
-                const float rideHeight = CarModel::rideHeight(t.mass, t.springForce, t.springRestLength, t.wheelsRadius);
+                const float rideHeight =
+                    CarModel::rideHeight(t.mass, t.springForce, t.springRestLength, t.wheelsRadius);
                 CarModel::wheel(b, glm::vec3(0, -rideHeight + t.wheelsRadius, 0), t.wheelsRadius);
                 m.wheel = Visuals::bake(b, palette);
                 *cache = std::move(m);

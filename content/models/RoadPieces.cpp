@@ -63,7 +63,8 @@ void barrier(MeshBuilder& b, float length, float side, float inner, const Theme&
             alongPiece(length, 3.0f, [&](float z) {
                 b.box("barrierPost", glm::vec3(at(0.25f), 0.42f, z), glm::vec3(0.22f, 0.84f, 0.22f));
             });
-            for (float y : {0.42f, 0.74f}) b.box("barrier", glm::vec3(at(0.08f), y, mid), glm::vec3(0.14f, 0.18f, length));
+            for (float y : {0.42f, 0.74f})
+                b.box("barrier", glm::vec3(at(0.08f), y, mid), glm::vec3(0.14f, 0.18f, length));
             break;
         case Theme::Kind::Beach:
             b.box("barrier", glm::vec3(at(0.25f), 0.35f, mid), glm::vec3(0.5f, 0.7f, length));
@@ -142,7 +143,8 @@ void RoadPieces::dress(engine::GameObject& root, const Visuals::Baked& baked, fl
         auto& wall = scene.createObject(side < 0.0f ? "BarrierLeft" : "BarrierRight", &root);
         wall.setLayer(engine::LayerMask::Default);
         auto& c = wall.addComponent<engine::BoxCollider>();
-        c.setCenter(glm::vec3(side * (kBarrierInner + kBarrierDepth * 0.5f), (kBarrierHeight - 0.2f) * 0.5f, length * 0.5f));
+        c.setCenter(
+            glm::vec3(side * (kBarrierInner + kBarrierDepth * 0.5f), (kBarrierHeight - 0.2f) * 0.5f, length * 0.5f));
         c.setSize(glm::vec3(kBarrierDepth, kBarrierHeight + 0.2f, length));
     }
     auto& spawn = scene.createObject("SpawnPoint", &root);

@@ -93,7 +93,8 @@ void taxiShape(MeshBuilder& b, const Dimensions& d) {
     for (int i = 0; i < 24; ++i) {
         const float z = -1.9f + check * (static_cast<float>(i) + 0.5f);
         for (int row = 0; row < 2; ++row)
-            if ((i + row) % 2 == 0) flanks(b, d, "checks", 0.6f + check * (static_cast<float>(row) - 0.5f), check, z, check, 0.008f);
+            if ((i + row) % 2 == 0)
+                flanks(b, d, "checks", 0.6f + check * (static_cast<float>(row) - 0.5f), check, z, check, 0.008f);
     }
 }
 
@@ -103,8 +104,8 @@ void hatchbackShape(MeshBuilder& b, const Dimensions& d) {
     b.taperedBox("paint", glm::vec3(0, belt, 1.4f), glm::vec2(d.width - 0.04f, 1.1f), glm::vec2(d.width - 0.16f, 0.9f),
                  0.07f, -0.05f);
     // A tall glass house that runs to the tail, nearly upright at the back.
-    b.taperedBox("glass", glm::vec3(0, belt, -0.45f), glm::vec2(d.width - 0.08f, 2.6f), glm::vec2(d.width - 0.36f, 1.9f),
-                 0.62f, -0.3f);
+    b.taperedBox("glass", glm::vec3(0, belt, -0.45f), glm::vec2(d.width - 0.08f, 2.6f),
+                 glm::vec2(d.width - 0.36f, 1.9f), 0.62f, -0.3f);
     b.box("paint", glm::vec3(0, belt + 0.65f, -0.75f), glm::vec3(d.width - 0.32f, 0.07f, 1.95f));
     b.box("paint", glm::vec3(0, belt + 0.66f, -1.68f), glm::vec3(d.width - 0.4f, 0.06f, 0.16f));  // roof spoiler
     bumpers(b, d, 0.4f, 0.2f);
@@ -177,7 +178,8 @@ void lorryShape(MeshBuilder& b, const Dimensions& d) {
     headLamps(b, d, 0.85f, 0.95f, glm::vec2(0.34f, 0.2f));
     mirrors(b, d, 2.0f, front(d) - 0.3f);
     // The second rear axle is drawn only: four wheel points carry the lorry.
-    for (float s : {-1.0f, 1.0f}) CarModel::wheel(b, glm::vec3(s * d.track, d.wheelRadius, d.rearAxle - 1.1f), d.wheelRadius);
+    for (float s : {-1.0f, 1.0f})
+        CarModel::wheel(b, glm::vec3(s * d.track, d.wheelRadius, d.rearAxle - 1.1f), d.wheelRadius);
     b.box("plate", glm::vec3(0, 0.68f, front(d) + 0.125f), glm::vec3(0.5f, 0.12f, 0.02f));
 }
 
@@ -251,7 +253,8 @@ void TrafficCarModel::scratches(MeshBuilder& b, Kind kind) {
     for (float s : {-1.0f, 1.0f})
         for (int i = 0; i < 3; ++i) {
             const float dy = 0.07f * static_cast<float>(i);
-            b.box("scratch", glm::vec3(s * (d.width * 0.5f + 0.012f), y + dy, front(d) - 0.5f - 0.1f * static_cast<float>(i)),
+            const float z = front(d) - 0.5f - 0.1f * static_cast<float>(i);
+            b.box("scratch", glm::vec3(s * (d.width * 0.5f + 0.012f), y + dy, z),
                   glm::vec3(0.01f, 0.025f, 0.7f - 0.15f * static_cast<float>(i)));
         }
 }

@@ -129,7 +129,8 @@ engine::Template TrafficCarTemplate::make(const Tuning::Traffic& traffic, const 
             }
             lightPlaces(car, d, ride);
 
-            auto& smokeObj = ChildObject::make(car, "Smoke", glm::vec3(0, std::min(d.height, 1.2f) - ride, d.length * 0.5f - 0.9f));
+            const glm::vec3 underBonnet(0, std::min(d.height, 1.2f) - ride, d.length * 0.5f - 0.9f);
+            auto& smokeObj = ChildObject::make(car, "Smoke", underBonnet);
             smoke(smokeObj);
             smokeObj.setActive(false);
             auto& scratchObj = ChildObject::make(car, "Scratches", glm::vec3(0.0f));

@@ -24,7 +24,8 @@ class TrafficCarTemplate {
 public:
     // The name of a kind's template and of its copies: "TrafficSaloon", "TrafficTaxi", ...
     static std::string templateName(TrafficCarModel::Kind kind);
-    static engine::Template make(const Tuning::Traffic& traffic, const Tuning::TrafficKind& kind, const glm::vec3& paint);
+    static engine::Template make(const Tuning::Traffic& traffic, const Tuning::TrafficKind& kind,
+                                 const glm::vec3& paint);
     // The template of pool slot `slot`: the kinds in turn, and each kind's paints in turn.
     static engine::Template forSlot(const Tuning::Traffic& traffic, int slot);
     // One template per slot of the traffic pool.

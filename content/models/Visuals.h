@@ -36,7 +36,8 @@ public:
                       bool uvFromXZ = false);
     // Adds a child "<name>" (and "<name>Glow") carrying the baked meshes; returns the lit renderer
     // or null when there was none. The glow mesh draws with `glow`, the warm lamp glow if none.
-    static engine::MeshRenderer* attach(engine::GameObject& parent, const Baked& baked, const std::string& name = "Mesh",
+    static engine::MeshRenderer* attach(engine::GameObject& parent, const Baked& baked,
+                                        const std::string& name = "Mesh",
                                         std::shared_ptr<engine::Material> glow = nullptr);
 
     static std::shared_ptr<engine::Material> litMaterial();

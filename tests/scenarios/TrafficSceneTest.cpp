@@ -251,7 +251,8 @@ TEST(TrafficSceneTest, TrafficStopsBehindAStandingCarOfAnyKind) {
     auto cars = oneOfEachKind();
     std::vector<GameObject*> others;
     for (GameObject* g : spawner()->gameObjectPool)
-        if (kindOf(*g) == TrafficCarModel::Kind::Saloon && g != cars[TrafficCarModel::Kind::Saloon]) others.push_back(g);
+        if (kindOf(*g) == TrafficCarModel::Kind::Saloon && g != cars[TrafficCarModel::Kind::Saloon])
+            others.push_back(g);
     ASSERT_FALSE(others.empty());
     GameObject* saloon = others.front();
     for (auto [kind, car] : cars)
@@ -267,8 +268,11 @@ TEST(TrafficSceneTest, TrafficStopsBehindAStandingCarOfAnyKind) {
                 drive(rig, *behind, push, DriveRig::kFrame);
             }
             EXPECT_TRUE(ahead->activeSelf() && behind->activeSelf()) << "they never touched";
-            const float gap = (ahead->transform().position().z - ahead->getComponent<engine::BoxCollider>()->size().z * 0.5f) -
-                              (behind->transform().position().z + behind->getComponent<engine::BoxCollider>()->size().z * 0.5f);
+            auto halfLength = [](const GameObject* g) {
+                return g->getComponent<engine::BoxCollider>()->size().z * 0.5f;
+            };
+            const float gap = (ahead->transform().position().z - halfLength(ahead)) -
+                              (behind->transform().position().z + halfLength(behind));
             EXPECT_GT(gap, 0.5f);
             EXPECT_LT(gap, 15.0f) << "it did drive up to it";
             ahead->setActive(false);
@@ -385,7 +389,8 @@ TEST(TrafficSceneTest, AHitCarSpinsOffSmokingAndLeavesTwoSecondsLater) {
     }
     ASSERT_GE(hitAt, 0.0) << "the player hit the car";
     ASSERT_GE(goneAt, 0.0);
-    std::printf("[ figures  ] hit at %.0f units/s: the car spun at up to %.1f rad/s, left after %.2f s; player up.y >= %.3f\n",
+    std::printf("[ figures  ] hit at %.0f units/s: the car spun at up to %.1f rad/s, left after %.2f s; "
+                "player up.y >= %.3f\n",
                 rig.speed(), spin, goneAt - hitAt, lowestUp);
     EXPECT_GT(spin, 1.0f) << "spinning";
     EXPECT_NEAR(goneAt - hitAt, 2.0, 0.1);
