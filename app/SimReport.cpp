@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "content/scenes/TrafficContactCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/persistence/SaveManager.h"
+#include "game/traffic/TrafficCarPoolSpawner.h"
 #include "game/world/RoadSpawner.h"
 
 namespace app {
@@ -55,6 +57,11 @@ nlohmann::ordered_json SimReport::collect(const Run& run) {
         j["money"] = save->money;
         j["highScore"] = save->highScore;
     }
+    if (auto* traffic = findInScene<game::TrafficCarPoolSpawner>()) {
+        j["trafficSpawned"] = traffic->spawned();
+        j["trafficActive"] = traffic->activeCount();
+    }
+    if (auto* counter = findInScene<content::TrafficContactCounter>()) j["trafficContacts"] = counter->contacts();
     if (auto* roads = findInScene<game::RoadSpawner>()) j["roadPiecesAlive"] = roads->piecesKept();
     return j;
 }

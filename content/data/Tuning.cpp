@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "content/data/DataFile.h"
+#include "content/models/TrafficCarModel.h"
 
 namespace content {
 
@@ -23,6 +24,29 @@ void read(const nlohmann::json& j, const char* key, glm::vec2& out) {
     if (!j.contains(key)) return;
     const auto& a = j.at(key);
     out = glm::vec2(a.at(0).get<float>(), a.at(1).get<float>());
+}
+
+std::vector<glm::vec3> colours(const nlohmann::json& list) {
+    std::vector<glm::vec3> out;
+    for (const auto& p : list) out.emplace_back(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
+    return out;
+}
+
+Tuning::TrafficKind trafficKind(const nlohmann::json& k) {
+    Tuning::TrafficKind t;
+    t.kind = k.at("kind").get<std::string>();
+    if (!TrafficCarModel::kindNamed(t.kind)) throw std::runtime_error("traffic: unknown kind '" + t.kind + "'");
+    read(k, "mass", t.mass);
+    read(k, "centerOfMassHeight", t.centerOfMassHeight);
+    read(k, "springForce", t.springForce);
+    read(k, "dampingFroce", t.dampingFroce);
+    read(k, "springRestLength", t.springRestLength);
+    read(k, "frontTraction", t.frontTraction);
+    read(k, "rearTraction", t.rearTraction);
+    read(k, "trafficForwardRayLength", t.trafficForwardRayLength);
+    if (k.contains("paints")) t.paints = colours(k.at("paints"));
+    if (t.paints.empty()) throw std::runtime_error("traffic: kind '" + t.kind + "' has no paints");
+    return t;
 }
 
 int driveAxleNumber(const nlohmann::json& v) {
@@ -119,6 +143,23 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
         read(a, "brakeHeadway", t.autopilot.brakeHeadway);
         read(a, "slideRate", t.autopilot.slideRate);
         read(a, "sideMargin", t.autopilot.sideMargin);
+    }
+    if (j.contains("traffic")) {
+        const auto& r = j.at("traffic");
+        Traffic& traffic = t.traffic;
+        read(r, "poolSize", traffic.poolSize);
+        read(r, "spawnPosXAxisMin", traffic.spawnPosXAxisMin);
+        read(r, "spawnPosXAxisMax", traffic.spawnPosXAxisMax);
+        read(r, "spawnPosZAxis", traffic.spawnPosZAxis);
+        read(r, "timerMax", traffic.timerMax);
+        read(r, "trafficGroundDrag", traffic.trafficGroundDrag);
+        read(r, "angularDrag", traffic.angularDrag);
+        read(r, "groundRayLength", traffic.groundRayLength);
+        read(r, "hitTimer", traffic.hitTimer);
+        if (r.contains("kinds"))
+            for (const auto& k : r.at("kinds")) traffic.kinds.push_back(trafficKind(k));
+        if (traffic.poolSize > 0 && traffic.kinds.empty())
+            throw std::runtime_error("traffic: a pool with no kinds of car");
     }
     return t;
 }

@@ -10,8 +10,9 @@
 namespace content {
 
 // The scene values of a driving scene that a designer tunes: the player car's body, springs,
-// grip and drive, road and scenery streaming distances, the chase camera, fog and light, and the
-// autopilot. Loaded from content/data/tuning.json; tests copy and change it.
+// grip and drive, road and scenery streaming distances, the chase camera, fog and light, the
+// autopilot, and the traffic pool with its kinds of car. Loaded from content/data/tuning.json;
+// tests copy and change it.
 class Tuning {
 public:
     struct Car {
@@ -78,10 +79,36 @@ public:
         float lookAhead = 0.15f;
         float deadband = 0.5f;
         float headway = 2.5f;
-        float oncomingClear = 2.0f;
-        float brakeHeadway = 0.9f;
+        float oncomingClear = 3.5f;
+        float brakeHeadway = 1.8f;
         float slideRate = 0.11f;
         float sideMargin = 0.6f;
+    };
+
+    // One kind of traffic car: its body and springs, how far ahead it looks, and its paints.
+    struct TrafficKind {
+        std::string kind;  // a TrafficCarModel kind name
+        float mass = 1100.0f;
+        float centerOfMassHeight = 0.55f;  // above the road
+        float springForce = 33000.0f;
+        float dampingFroce = 3000.0f;
+        float springRestLength = 0.3f;
+        float frontTraction = 190.0f;
+        float rearTraction = 220.0f;
+        int trafficForwardRayLength = 13;
+        std::vector<glm::vec3> paints;
+    };
+    struct Traffic {
+        int poolSize = 10;
+        int spawnPosXAxisMin = -6;
+        int spawnPosXAxisMax = 7;  // exclusive
+        int spawnPosZAxis = 330;
+        float timerMax = 0.5f;
+        float trafficGroundDrag = 2.0f;
+        float angularDrag = 1.0f;
+        float groundRayLength = 1.0f;
+        float hitTimer = 2.0f;  // TrafficCarHit: seconds from a player hit to the car's removal
+        std::vector<TrafficKind> kinds;
     };
 
     Car car;
@@ -91,6 +118,7 @@ public:
     Fog fog;
     Light light;
     Autopilot autopilot;
+    Traffic traffic;
 
     static Tuning fromJson(const nlohmann::json& j);
     // content/data/tuning.json, read once.

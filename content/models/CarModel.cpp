@@ -37,6 +37,11 @@ void CarModel::wheel(MeshBuilder& b, const glm::vec3& center, float radius) {
                glm::vec3(1, 0, 0));
 }
 
+float CarModel::rideHeight(float mass, float springForce, float springRestLength, float wheelsRadius) {
+    const float sag = springForce > 0.0f ? mass * 9.81f / 4.0f / springForce : 0.0f;
+    return springRestLength + wheelsRadius - sag;
+}
+
 glm::vec3 CarModel::color(const std::string& slot, const glm::vec3& paint) {
     if (slot == "paint") return paint;
     if (slot == "glass") return {0.09f, 0.12f, 0.16f};

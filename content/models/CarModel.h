@@ -20,6 +20,8 @@ public:
     // A wheel of radius r centred at `center` in its wheel point's frame, axle along X.
     static void wheel(MeshBuilder& b, const glm::vec3& center, float radius);
     static glm::vec3 color(const std::string& slot, const glm::vec3& paint);
+    // How high above the road four springs hold a car's wheel points at rest.
+    static float rideHeight(float mass, float springForce, float springRestLength, float wheelsRadius);
 };
 
 }  // namespace content

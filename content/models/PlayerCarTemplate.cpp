@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/models/CarModel.h"
+#include "content/models/ChildObject.h"
 #include "content/models/Visuals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -20,9 +21,7 @@ namespace content {
 namespace {
 
 engine::GameObject& child(engine::GameObject& parent, const char* name, const glm::vec3& localPosition) {
-    auto& g = parent.scene()->createObject(name, &parent);
-    g.transform().setLocalPosition(localPosition);
-    return g;
+    return ChildObject::make(parent, name, localPosition);
 }
 
 // The places where the effects of the car will sit: lamps at the lamps, debris at the nose,
@@ -69,9 +68,8 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
                 MeshBuilder b;
                 CarModel::body(b);
                 m.body = Visuals::bake(b, palette);
-                // At rest the springs hold the wheel points this high above the road.
-                const float rideHeight = t.springRestLength + t.wheelsRadius -
-                                         (t.springForce > 0.0f ? t.mass * 9.81f / 4.0f / t.springForce : 0.0f);
+                const float rideHeight =
+                    CarModel::rideHeight(t.mass, t.springForce, t.springRestLength, t.wheelsRadius);
                 CarModel::wheel(b, glm::vec3(0, -rideHeight + t.wheelsRadius, 0), t.wheelsRadius);
                 m.wheel = Visuals::bake(b, palette);
                 *cache = std::move(m);

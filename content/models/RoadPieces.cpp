@@ -31,6 +31,48 @@ void laneLines(MeshBuilder& b, float length, float halfWidth) {
         b.flat("laneMark", glm::vec3(x, kMarkY, length * 0.5f), glm::vec2(0.2f, length));
 }
 
+// Posts every `spacing` along a piece, the first half a spacing in, so pieces join evenly.
+template <class F>
+void alongPiece(float length, float spacing, F&& place) {
+    for (float z = spacing * 0.5f; z < length; z += spacing) place(z);
+}
+
+// The low barrier on one side (`side` -1 or +1), its road face at |x| = inner: a concrete wall in
+// the city, a steel rail on posts in the suburbs, a timber rail in the forest, a whitewashed
+// wall with a coloured cap by the beach. Slots "barrier" and "barrierPost".
+void barrier(MeshBuilder& b, float length, float side, float inner, const Theme& theme) {
+    const float mid = length * 0.5f;
+    auto at = [&](float outward) { return side * (inner + outward); };
+    switch (theme.kind()) {
+        case Theme::Kind::City:
+            // A sloped concrete wall with a dark foot and joints.
+            b.taperedBox("barrier", glm::vec3(at(0.3f), 0.0f, mid), glm::vec2(0.6f, length), glm::vec2(0.26f, length),
+                         0.85f);
+            b.box("barrierPost", glm::vec3(at(0.0f), 0.05f, mid), glm::vec3(0.02f, 0.1f, length));
+            alongPiece(length, 5.0f, [&](float z) {
+                b.box("barrierPost", glm::vec3(at(0.17f), 0.72f, z), glm::vec3(0.3f, 0.26f, 0.04f));
+            });
+            break;
+        case Theme::Kind::Suburb:
+            alongPiece(length, 4.0f, [&](float z) {
+                b.box("barrierPost", glm::vec3(at(0.3f), 0.38f, z), glm::vec3(0.14f, 0.76f, 0.14f));
+            });
+            b.box("barrier", glm::vec3(at(0.12f), 0.62f, mid), glm::vec3(0.12f, 0.32f, length));
+            break;
+        case Theme::Kind::Forest:
+            alongPiece(length, 3.0f, [&](float z) {
+                b.box("barrierPost", glm::vec3(at(0.25f), 0.42f, z), glm::vec3(0.22f, 0.84f, 0.22f));
+            });
+            for (float y : {0.42f, 0.74f})
+                b.box("barrier", glm::vec3(at(0.08f), y, mid), glm::vec3(0.14f, 0.18f, length));
+            break;
+        case Theme::Kind::Beach:
+            b.box("barrier", glm::vec3(at(0.25f), 0.35f, mid), glm::vec3(0.5f, 0.7f, length));
+            b.box("barrierPost", glm::vec3(at(0.25f), 0.74f, mid), glm::vec3(0.62f, 0.08f, length));
+            break;
+    }
+}
+
 }  // namespace
 
 const char* RoadPieces::variantName(int variant) {
@@ -63,10 +105,10 @@ void RoadPieces::shape(MeshBuilder& b, int variant, float length, const Tuning::
             if (s[1] + s[3] * 0.5f < length) b.flat("patch", glm::vec3(s[0], 0.006f, s[1]), glm::vec2(s[2], s[3]));
     }
     if (variant == 2) {
-        // Reflector posts along both edges.
+        // Reflector posts along both edges, just behind the barriers.
         for (float z = 6.25f; z < length; z += 12.5f)
             for (float side : {-1.0f, 1.0f}) {
-                const float x = side * (half + 1.3f);
+                const float x = side * (kBarrierInner + 1.0f);
                 b.box("post", glm::vec3(x, 0.5f, z), glm::vec3(0.14f, 1.0f, 0.14f));
                 b.box("reflector", glm::vec3(x - side * 0.075f, 0.85f, z), glm::vec3(0.02f, 0.12f, 0.1f));
             }
@@ -75,6 +117,7 @@ void RoadPieces::shape(MeshBuilder& b, int variant, float length, const Tuning::
     if (theme.vergeKind() == "pavement")
         for (float side : {-1.0f, 1.0f})
             b.box("post", glm::vec3(side * (half + 0.85f), 0.04f, length * 0.5f), glm::vec3(0.2f, 0.12f, length));
+    for (float side : {-1.0f, 1.0f}) barrier(b, length, side, kBarrierInner, theme);
 }
 
 Visuals::Baked RoadPieces::bake(int variant, float length, const Tuning::Road& road, const Theme& theme,
@@ -93,6 +136,17 @@ void RoadPieces::dress(engine::GameObject& root, const Visuals::Baked& baked, fl
     auto& box = ground.addComponent<engine::BoxCollider>();
     box.setCenter(glm::vec3(0, -0.5f, length * 0.5f));
     box.setSize(glm::vec3(road.groundWidth, 1.0f, length));
+    // The barriers keep cars on the road. Solid, on the default layer: traffic does not stop for
+    // them and they are nobody's ground. Taller and deeper than they look, so a car that hits one
+    // hard neither climbs it nor passes through.
+    for (float side : {-1.0f, 1.0f}) {
+        auto& wall = scene.createObject(side < 0.0f ? "BarrierLeft" : "BarrierRight", &root);
+        wall.setLayer(engine::LayerMask::Default);
+        auto& c = wall.addComponent<engine::BoxCollider>();
+        c.setCenter(
+            glm::vec3(side * (kBarrierInner + kBarrierDepth * 0.5f), (kBarrierHeight - 0.2f) * 0.5f, length * 0.5f));
+        c.setSize(glm::vec3(kBarrierDepth, kBarrierHeight + 0.2f, length));
+    }
     auto& spawn = scene.createObject("SpawnPoint", &root);
     spawn.transform().setLocalPosition(glm::vec3(0, 0, length));
     root.addComponent<game::RoadDestroy>().distance = road.destroyDistance;

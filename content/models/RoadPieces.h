@@ -14,12 +14,16 @@ class Template;
 namespace content {
 
 // The road: straight four-lane asphalt pieces along +Z, centred on X = 0, lanes 4 wide (traffic
-// drives at X = -6 .. 6), with dashed lane lines, a double centre line, edge lines and verges.
-// The verges are part of the piece and of its ground collider, so a car that runs wide still
-// has ground under its wheels.
+// drives at X = -6 .. 6), with dashed lane lines, a double centre line, edge lines, verges and a
+// low barrier along each edge, in the theme's style, that keeps cars on the road.
 class RoadPieces {
 public:
     static constexpr int kVariants = 3;  // plain, patched, reflector posts
+    // The barriers' road faces stand at X = +-kBarrierInner, just past the gravel shoulder; their
+    // colliders reach kBarrierHeight above the road and kBarrierDepth outward.
+    static constexpr float kBarrierInner = 9.0f;
+    static constexpr float kBarrierHeight = 1.1f;
+    static constexpr float kBarrierDepth = 1.0f;
 
     static const char* variantName(int variant);
     // The piece's surface from Z = 0 to Z = length.
@@ -27,7 +31,8 @@ public:
     static Visuals::Baked bake(int variant, float length, const Tuning::Road& road, const Theme& theme,
                                Theme::Lighting lighting);
     // Dresses a root object as a road piece of the given length: visuals, ground collider on
-    // layer "Ground", a "SpawnPoint" at its end and a RoadDestroy.
+    // layer "Ground", the barriers' colliders "BarrierLeft" and "BarrierRight" on the default
+    // layer, a "SpawnPoint" at its end and a RoadDestroy.
     static void dress(engine::GameObject& root, const Visuals::Baked& baked, float length, const Tuning::Road& road);
     // A template of one variant; its meshes are baked on first copy and shared by every copy.
     static engine::Template makeTemplate(int variant, const Tuning::Road& road, const Theme& theme,

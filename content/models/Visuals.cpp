@@ -42,7 +42,8 @@ Visuals::Baked Visuals::bake(MeshBuilder& builder, const Palette& palette, const
     return b;
 }
 
-engine::MeshRenderer* Visuals::attach(engine::GameObject& parent, const Baked& baked, const std::string& name) {
+engine::MeshRenderer* Visuals::attach(engine::GameObject& parent, const Baked& baked, const std::string& name,
+                                      std::shared_ptr<engine::Material> glow) {
     engine::Scene& scene = *parent.scene();
     engine::MeshRenderer* lit = nullptr;
     if (baked.lit) {
@@ -53,7 +54,7 @@ engine::MeshRenderer* Visuals::attach(engine::GameObject& parent, const Baked& b
     if (baked.glow) {
         auto& obj = scene.createObject(name + "Glow", &parent);
         obj.setLayer(parent.layer());
-        obj.addComponent<engine::MeshRenderer>(baked.glow, glowMaterial());
+        obj.addComponent<engine::MeshRenderer>(baked.glow, glow ? std::move(glow) : glowMaterial());
     }
     return lit;
 }
@@ -67,6 +68,11 @@ std::shared_ptr<engine::Material> Visuals::glowMaterial() {
     // Lit like everything else, plus its own glow; the fog still covers it, so a lamp far
     // down the road never shines through the haze.
     static const auto m = engine::Material::emissive(glm::vec4(1.0f), glm::vec3(0.9f, 0.75f, 0.45f));
+    return m;
+}
+
+std::shared_ptr<engine::Material> Visuals::redGlowMaterial() {
+    static const auto m = engine::Material::emissive(glm::vec4(1.0f), glm::vec3(0.85f, 0.06f, 0.03f));
     return m;
 }
 

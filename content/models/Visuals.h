@@ -39,11 +39,15 @@ public:
     static Baked bake(MeshBuilder& builder, const Palette& palette, const std::set<std::string>& glowSlots = {},
                       bool uvFromXZ = false);
     // Adds a child "<name>" (and "<name>Glow") carrying the baked meshes; returns the lit renderer
-    // or null when there was none.
-    static engine::MeshRenderer* attach(engine::GameObject& parent, const Baked& baked, const std::string& name = "Mesh");
+    // or null when there was none. The glow mesh draws with `glow`, the warm lamp glow if none.
+    static engine::MeshRenderer* attach(engine::GameObject& parent, const Baked& baked,
+                                        const std::string& name = "Mesh",
+                                        std::shared_ptr<engine::Material> glow = nullptr);
 
     static std::shared_ptr<engine::Material> litMaterial();
     static std::shared_ptr<engine::Material> glowMaterial();
+    // Tail and brake lamps: the same glow, in red.
+    static std::shared_ptr<engine::Material> redGlowMaterial();
 };
 
 }  // namespace content

@@ -33,8 +33,8 @@ public:
     float lookAhead = 0.15f;  // seconds of sideways drift counted
     float deadband = 0.5f;    // no key while that point is this close to the target
     float headway = 2.5f;       // seconds of room it wants in its place
-    float oncomingClear = 2.0f; // seconds of room the oncoming half needs before it goes there
-    float brakeHeadway = 0.9f;  // brakes when no place has this much room
+    float oncomingClear = 3.5f; // seconds of room the oncoming half needs before it goes there
+    float brakeHeadway = 1.8f;  // brakes when no place has this much room
     float slideRate = 0.11f;    // sideways speed while a key is held, per unit of forward speed
     float sideMargin = 0.6f;    // room it keeps beside another car
 

@@ -7,6 +7,8 @@
 #include "content/ui/InRunCanvas.h"
 #include "content/models/PlayerCarTemplate.h"
 #include "content/models/RoadPieces.h"
+#include "content/models/TrafficCarTemplate.h"
+#include "content/scenes/TrafficContactCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
@@ -16,6 +18,7 @@
 #include "game/camera/CameraCustomController.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/GameLevelSettings.h"
+#include "game/traffic/TrafficCarPoolSpawner.h"
 #include "game/world/EnvironmentPoolSpawner.h"
 #include "game/world/RoadDestroy.h"
 #include "game/world/RoadSpawner.h"
@@ -78,7 +81,17 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
 
     // The player's car, in the paint of the chosen car.
     const int car = game::SaveManager::Instance ? game::SaveManager::Instance->currentCarIndex : 0;
-    PlayerCarTemplate::make(tuning, car).instantiate();
+    PlayerCarTemplate::make(tuning, car).instantiate().addComponent<TrafficContactCounter>();
+
+    // Traffic: the pool is made when the spawner starts; cars appear in the fog ahead.
+    auto& trafficObj = scene.createObject("TrafficCarPoolSpawner");
+    auto& traffic = trafficObj.addComponent<game::TrafficCarPoolSpawner>();
+    traffic.gameObjectPoolSize = tuning.traffic.poolSize;
+    traffic.gameObjectPrefab = TrafficCarTemplate::pool(tuning.traffic);
+    traffic.spawnPosXAxisMin = tuning.traffic.spawnPosXAxisMin;
+    traffic.spawnPosXAxisMax = tuning.traffic.spawnPosXAxisMax;
+    traffic.spawnPosZAxis = tuning.traffic.spawnPosZAxis;
+    traffic.timerMax = tuning.traffic.timerMax;
 
     // The chase camera: behind and above the car, looking a little down the road.
     auto& camObj = scene.createObject("Main Camera");

@@ -11,7 +11,8 @@ namespace content {
 
 // Builds a driving scene: the sun, the run configuration, the first road piece and the road
 // spawner with its templates, the roadside scenery pool with its day and night templates, the
-// player's car, the chase camera, the in-run interface and the sky. One builder serves every
+// player's car, the traffic pool with its templates, the chase camera, the in-run interface and
+// the sky. One builder serves every
 // map; the theme gives the look and the props.
 class DrivingSceneBuilder {
 public:

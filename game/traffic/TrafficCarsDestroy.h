@@ -31,6 +31,8 @@ public:
     // Scene set-up (editor-visible fields).
     void setSmokeUI(engine::GameObject* smoke) { smokeUI = smoke; }
     void setScratchUI(engine::GameObject* scratch) { scratchUI = scratch; }
+    engine::GameObject* smokeObject() const { return smokeUI; }
+    engine::GameObject* scratchObject() const { return scratchUI; }
     void setAngularVel(float v) { angularVel = v; }
     void setTimerMax(float v) { timerMax = v; }
     void setTimer(float v) { timer = v; }

@@ -680,13 +680,13 @@ struct HitRig {
     GameObject* other = nullptr;
     GameObject* player = nullptr;
 
-    explicit HitRig(bool secondCar = false) {
+    explicit HitRig(bool secondCar = false, Road road = Road::OneWay) {
         build(engine, [&](engine::Scene& s) {
             buildGround(s);
-            buildRun(s, Road::OneWay);
+            buildRun(s, road);
             player = &buildPlayer(s, {2, 0.55f, -20}).gameObject();
             car = &buildTrafficCar(s, {2, 0.55f, 0});
-            if (secondCar) other = &buildTrafficCar(s, {2, 0.55f, 30}, 180.0f);
+            if (secondCar) other = &buildTrafficCar(s, {2, 0.55f, 14}, 180.0f);
         });
     }
 };
@@ -730,9 +730,10 @@ TEST(TrafficHits, APlayerHitSpinsTheCarOffSmokingAndSwitchesItOffTwoSecondsLater
 }
 
 TEST(TrafficHits, TwoTouchingTrafficCarsBothVanishInTheSameStep) {
-    HitRig rig(/*secondCar=*/true);
+    // No road condition: neither the removal check nor a fresh speed gets in the way.
+    HitRig rig(/*secondCar=*/true, Road::Neither);
     auto& e = rig.engine;
-    // Head on: one drives forward, the other is pushed toward it.
+    // Head on: each drives toward the other.
     rig.car->getComponent<TrafficCarPhysics>()->idleSpeed = 20.0f;
     rig.other->getComponent<TrafficCarPhysics>()->idleSpeed = 20.0f;
     rig.car->getComponent<TrafficCarPhysics>()->trafficForwardRayLength = 0;

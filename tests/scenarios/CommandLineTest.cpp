@@ -49,6 +49,11 @@ TEST(CommandLineTest, ADamagedDataFileGivesOneLineNamingIt) {
         {"a number that is text", "tuning.json", [](nlohmann::json& j) { j["car"]["mass"] = "heavy"; }},
         {"an unknown drive axle", "tuning.json", [](nlohmann::json& j) { j["car"]["driveAxle"] = "Hover"; }},
         {"too few autopilot lanes", "tuning.json", [](nlohmann::json& j) { j["autopilot"]["lanes"] = {1.0}; }},
+        {"an unknown kind of traffic", "tuning.json",
+         [](nlohmann::json& j) { j["traffic"]["kinds"][0]["kind"] = "hovercraft"; }},
+        {"traffic with no paint", "tuning.json", [](nlohmann::json& j) { j["traffic"]["kinds"][1].erase("paints"); }},
+        {"a traffic pool with no kinds", "tuning.json",
+         [](nlohmann::json& j) { j["traffic"]["kinds"] = nlohmann::json::array(); }},
         {"a palette that is a number", "themes.json", [](nlohmann::json& j) { j.begin().value()["day"] = 5; }},
         {"a missing theme", "themes.json", [](nlohmann::json& j) { j.erase(j.begin()); }},
     };

@@ -10,6 +10,7 @@
 #include "content/models/CarModel.h"
 #include "content/models/EnvironmentPieces.h"
 #include "content/models/RoadPieces.h"
+#include "content/models/TrafficCarModel.h"
 #include "content/models/Visuals.h"
 #include "content/data/Theme.h"
 #include "content/data/Tuning.h"
@@ -133,6 +134,38 @@ TEST(ContentMeshTest, CarBodyUsesOnlyKnownColours) {
     content::CarModel::wheel(b, glm::vec3(0), 0.35f);
     for (const auto& [slot, m] : b.take())
         EXPECT_NE(content::CarModel::color(slot, glm::vec3(0.5f)), glm::vec3(1, 0, 1)) << slot;
+}
+
+// Each traffic kind is drawn in known colours and within its outline (the collider's box, give
+// or take mirrors and bumpers), standing on the road.
+TEST(ContentMeshTest, TrafficCarsUseKnownColoursWithinTheirOutline) {
+    using content::TrafficCarModel;
+    for (int k = 0; k < TrafficCarModel::kKinds; ++k) {
+        const auto kind = static_cast<TrafficCarModel::Kind>(k);
+        SCOPED_TRACE(TrafficCarModel::kindName(kind));
+        EXPECT_EQ(TrafficCarModel::kindNamed(TrafficCarModel::kindName(kind)), kind);
+        const TrafficCarModel::Dimensions& d = TrafficCarModel::dimensions(kind);
+        MeshBuilder b;
+        TrafficCarModel::body(b, kind);
+        TrafficCarModel::tailLamps(b, kind);
+        TrafficCarModel::scratches(b, kind);
+        bool lamps = false, tails = false;
+        for (const auto& [slot, m] : b.take()) {
+            EXPECT_NE(TrafficCarModel::color(slot, glm::vec3(0.5f)), glm::vec3(1, 0, 1)) << slot;
+            lamps |= TrafficCarModel::glowSlots().count(slot) != 0;
+            tails |= slot == "tail";
+            for (const auto& v : m.vertices) {
+                const glm::vec3& p = v.position;
+                EXPECT_LE(std::abs(p.x), d.width * 0.5f + 0.15f) << slot;
+                EXPECT_LE(std::abs(p.z), d.length * 0.5f + 0.15f) << slot;
+                EXPECT_GE(p.y, -1e-4f) << slot;
+                EXPECT_LE(p.y, d.height + 0.1f) << slot;
+            }
+        }
+        EXPECT_TRUE(lamps) << "head lamps that glow";
+        EXPECT_TRUE(tails);
+        EXPECT_FALSE(TrafficCarModel::kindNamed("unicycle").has_value());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Ten minutes on the autopilot in the forest: the car drives on, upright, on the road; the road
 // behind it is released so a long run stays bounded; and a seed gives the same run every time.
+// Steering hard into either edge at speed, the barrier holds the car on the road.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +74,35 @@ TEST(DriveScenarioTest, TenMinutesOnTheAutopilotStayUprightOnTheRoadWithBoundedR
     const DriveRun b = autopilot(7, 600.0);
     EXPECT_TRUE(sameBits(a.position, b.position)) << "same seed, same run";
     EXPECT_TRUE(sameBits(a.up, b.up));
+}
+
+TEST(DriveScenarioTest, FullLockIntoEitherBarrierAtSpeedKeepsTheCarUprightOnTheRoad) {
+    struct Case {
+        const char* name;
+        float steer;
+    };
+    for (const Case& c : {Case{"left", -1.0f}, Case{"right", 1.0f}}) {
+        SCOPED_TRACE(c.name);
+        DriveRig rig(DriveRig::emptyRoad());
+        rig.gas(1.0f);
+        rig.seconds(4.0);
+        ASSERT_GT(rig.speed(), 50.0f) << "at speed before turning";
+        rig.steer(c.steer);
+        float widest = 0.0f, lowestUp = 1.0f, lowestY = 10.0f;
+        for (int i = 0; i < 30 * 60; ++i) {
+            rig.frames(1);
+            widest = std::max(widest, std::abs(rig.position().x));
+            lowestUp = std::min(lowestUp, rig.up().y);
+            lowestY = std::min(lowestY, rig.position().y);
+        }
+        std::printf("[ figures  ] full %s for 30 s: widest |x| %.2f, lowest up.y %.3f, lowest y %.2f\n", c.name, widest,
+                    lowestUp, lowestY);
+        EXPECT_LT(widest, 8.5f) << "held by the barrier";
+        EXPECT_GT(widest, 7.5f) << "it did reach the barrier";
+        EXPECT_GT(lowestUp, 0.9f) << "never on its side or roof";
+        EXPECT_GT(lowestY, 0.3f) << "on the road, not below it";
+        EXPECT_EQ(rig.position().x < 0.0f, c.steer < 0.0f);
+    }
 }
 
 }  // namespace

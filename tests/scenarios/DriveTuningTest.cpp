@@ -42,7 +42,7 @@ PickUp pickUp(DriveRig& rig) {
 }
 
 TEST(DriveTuningTest, GasFromStandstillPassesOneHundredQuicklyAndLevelsOff) {
-    DriveRig rig;
+    DriveRig rig(DriveRig::emptyRoad());
     const PickUp p = pickUp(rig);
     std::printf("[ figures  ] 0-100: %.2f s; at 10 s %.1f, at 20 s %.1f, top %.1f, last 5 s +%.2f\n", p.timeTo100,
                 p.at10, p.at20, p.top, p.lastFiveSecondsGain);
@@ -120,7 +120,7 @@ SteerStep steerStep(DriveRig& rig, float direction) {
 TEST(DriveTuningTest, FullSteeringAtTopSpeedChangesLanesUprightAndStraightensWhenReleased) {
     for (float direction : {1.0f, -1.0f}) {
         SCOPED_TRACE(direction > 0 ? "right" : "left");
-        DriveRig rig;
+        DriveRig rig(DriveRig::emptyRoad());
         const SteerStep s = steerStep(rig, direction);
         std::printf("[ figures  ] steer %s 2 s at top speed: moved %.1f, heading %.1f deg, lowest up.y %.3f, "
                     "straight %.2f s after release\n",
@@ -151,7 +151,7 @@ struct LaneChange {
 LaneChange laneChange(float direction, float cruise) {
     LaneChange c;
     {
-        DriveRig rig;
+        DriveRig rig(DriveRig::emptyRoad());
         Driver d{rig, cruise};
         d.start();
         c.speed = rig.speed();
@@ -164,7 +164,7 @@ LaneChange laneChange(float direction, float cruise) {
         c.tapMaxYaw = d.maxYaw;
         c.minUp = d.minUp;
     }
-    DriveRig rig;
+    DriveRig rig(DriveRig::emptyRoad());
     Driver d{rig, cruise};
     d.start();
     const float x0 = rig.position().x;

@@ -132,12 +132,26 @@ TEST(DrivingSceneTest, RoadPiecesAreFourLanesOnGroundWithSpawnPointAndRoadDestro
         EXPECT_GT(spawn->transform().localPosition().z, 0.0f);
         EXPECT_FLOAT_EQ(spawn->transform().localPosition().x, 0.0f);
         EXPECT_GT(destroy->distance, spawner->distancePlayerSpawnPoint) << "a fresh piece must not switch off at once";
-        const auto colliders = root->getComponentsInChildren<engine::BoxCollider>();
-        ASSERT_FALSE(colliders.empty());
-        for (auto* c : colliders) {
-            EXPECT_EQ(c->gameObject().layer(), engine::LayerMask::Ground);
-            EXPECT_GE(c->size().x * 0.5f, 8.0f) << "traffic lanes run from x = -6 to 6";
+        int ground = 0, barriers = 0;
+        for (auto* c : root->getComponentsInChildren<engine::BoxCollider>()) {
+            EXPECT_FALSE(c->isTrigger());
+            if (c->gameObject().layer() == engine::LayerMask::Ground) {
+                ++ground;
+                EXPECT_GE(c->size().x * 0.5f, 8.0f) << "traffic lanes run from x = -6 to 6";
+                continue;
+            }
+            // The barriers: nobody's ground, nothing traffic stops for, not traffic.
+            ++barriers;
+            EXPECT_EQ(c->gameObject().layer(), engine::LayerMask::Default) << c->gameObject().name();
+            EXPECT_FALSE(c->gameObject().compareTag("TrafficCar"));
+            const glm::vec3 centre = c->gameObject().transform().position() + c->center();
+            EXPECT_GE(std::abs(centre.x) - c->size().x * 0.5f, 8.8f) << "clear of the asphalt and shoulder";
+            EXPECT_LE(std::abs(centre.x) - c->size().x * 0.5f, 9.5f);
+            EXPECT_GE(centre.y + c->size().y * 0.5f, 1.0f) << "higher than a car's body";
+            EXPECT_NEAR(c->size().z, spawn->transform().localPosition().z, 1e-3f) << "the whole length of the piece";
         }
+        EXPECT_EQ(ground, 1);
+        EXPECT_EQ(barriers, 2);
     }
     EXPECT_GE(pieces, 2);
     // The car's wheels find the road at every lane position.

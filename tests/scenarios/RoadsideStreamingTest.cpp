@@ -38,7 +38,7 @@ struct Sightings {
 TEST(RoadsideStreamingTest, PiecesComeAndGoOutOfSight) {
     for (const char* daytime : {"day", "night"}) {
         SCOPED_TRACE(daytime);
-        DriveRig::Options o;
+        DriveRig::Options o = DriveRig::emptyRoad();  // driving at speed the whole way
         o.run.autopilot = true;
         o.run.daytime = daytime;
         DriveRig rig(o);

@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/world/ObjectPoolingMaster.h"
 
 namespace testsupport {
 
@@ -40,6 +41,8 @@ DriveRig::DriveRig(const Options& options) : dataDir_(freshDataDir()) {
     }
     engine::Random::initState(options.run.seed);
     app::GameBoot::startRun(engine_, options.run, scene);
+    if (!options.traffic)
+        if (auto* pool = game::ObjectPoolingMaster::Instance) pool->setEnabled(false);
     car_ = engine::GameObject::findWithTag("Player");
     if (!car_) throw std::runtime_error("no player car in " + scene);
     body_ = car_->getComponent<engine::Rigidbody>();

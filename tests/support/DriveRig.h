@@ -26,7 +26,15 @@ public:
         std::string scene = "ForestScene";
         app::RunOptions run;
         std::optional<content::Tuning> tuning;
+        // Off: the traffic pool is switched off before it starts, for measuring the car and the
+        // streaming on an empty road.
+        bool traffic = true;
     };
+    static Options emptyRoad() {
+        Options o;
+        o.traffic = false;
+        return o;
+    }
     explicit DriveRig(const Options& options);
     DriveRig() : DriveRig(Options{}) {}
     ~DriveRig();
