@@ -14,14 +14,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
-#include "game/GameLinks.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/scoring/GameModeManager.h"
+#include "game/scoring/TimeAttackManager.h"
 
 using engine::GameObject;
 using game::GameLevelSettings;
-using game::GameLinks;
+using game::TimeAttackManager;
 using game::GameModeManager;
 using game::SaveManager;
 
@@ -44,9 +44,6 @@ struct TempDataDir {
     }
 };
 
-// Stands in for the time-attack clock: its enabled flag is what the settings switch.
-struct ClockDouble : engine::Script {};
-
 struct Choices {
     int mode, condition, dayTime, weather;
 };
@@ -54,15 +51,14 @@ struct Choices {
 struct SettingsRig {
     TempDataDir data;
     engine::Engine engine;
-    ClockDouble* clock = nullptr;
+    TimeAttackManager* clock = nullptr;
     engine::Light* sun = nullptr;
     engine::Light* lamp = nullptr;
     GameLevelSettings* settings = nullptr;
 
-    // Builds, in this order, the save data (if choices are given), the clock, two lights and
-    // the settings with the given scene values of the flags.
-    SettingsRig(const Choices* choices, bool clockStartsEnabled, bool sceneFlags, bool linkClock = true) {
-        GameLinks::reset();
+    // Builds, in this order, the save data (if choices are given), the clock (if wanted), two
+    // lights and the settings with the given scene values of the flags.
+    SettingsRig(const Choices* choices, bool clockStartsEnabled, bool sceneFlags, bool withClock = true) {
         engine.beginConstruction();
         engine::Scene& s = engine::SceneManager::activeScene();
         if (choices) {
@@ -72,20 +68,17 @@ struct SettingsRig {
             save.currentDayTimeIndex = choices->dayTime;
             save.currentWeatherIndex = choices->weather;
         }
-        clock = &s.createObject("TimeAttackManager").addComponent<ClockDouble>();
-        clock->setEnabled(clockStartsEnabled);
-        ClockDouble* c = clock;
-        if (linkClock) GameLinks::timeAttackClock = [c] { return c; };
+        if (withClock) {
+            clock = &s.createObject("TimeAttackManager").addComponent<TimeAttackManager>();
+            clock->setEnabled(clockStartsEnabled);
+        }
         sun = &s.createObject("Directional Light").addComponent<engine::Light>();
         lamp = &s.createObject("Lamp").addComponent<engine::Light>(engine::Light::Type::Point);
         settings = &s.createObject("GameLevelSettings").addComponent<GameLevelSettings>();
         settings->isEndless = settings->isTwoWay = settings->isNight = sceneFlags;
         engine.endConstruction();
     }
-    ~SettingsRig() {
-        GameLinks::reset();
-        SaveManager::Instance = nullptr;
-    }
+    ~SettingsRig() { SaveManager::Instance = nullptr; }
 };
 
 constexpr glm::vec4 kDayLight{1.0f, 0.9788977f, 0.9292453f, 1.0f};
@@ -120,7 +113,7 @@ TEST(RunConfiguration, GameModeManagerIsASingletonWithZeroDefaults) {
 }
 
 // Each stored choice sets its pair of flags, the clock and the lighting; unknown values leave
-// the scene's own values; the weather changes nothing.
+// the scene's own values, but the clock runs only in time attack; the weather changes nothing.
 TEST(RunConfiguration, FlagsClockAndLightsForEachStoredChoice) {
     const glm::vec4 defaultLight = engine::Light().color;
     struct Case {
@@ -142,8 +135,10 @@ TEST(RunConfiguration, FlagsClockAndLightsForEachStoredChoice) {
          kNightAmbient},
         {"endless, one-way, day over scene flags", {0, 0, 0, 0}, true, true, true, false, true, false, true, false,
          false, kDayLight, kDayAmbient},
-        {"unknown values keep the scene's flags", {2, 5, 7, 0}, true, true, true, false, false, true, false, true, true,
-         defaultLight, {0, 0, 0, 0}},
+        {"unknown values keep the scene's flags but stop the clock", {2, 5, 7, 0}, true, true, true, false, false, true,
+         false, true, false, defaultLight, {0, 0, 0, 0}},
+        {"a negative mode number starts no hidden clock", {-1, 0, 0, 0}, true, false, false, false, true, false,
+         true, false, false, kDayLight, kDayAmbient},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,11 +176,11 @@ TEST(RunConfiguration, WithoutClockOrSaveDataTheSceneStillLoads) {
         engine::Debug::Capture log;
         SettingsRig rig(nullptr, true, true);  // no save data: the scene's flags stay
         EXPECT_TRUE(rig.settings->isEndless && rig.settings->isTwoWay && rig.settings->isNight);
-        EXPECT_TRUE(rig.clock->enabled());
+        EXPECT_FALSE(rig.clock->enabled()) << "the scene is not in time attack";
         EXPECT_EQ(log.count("GameLevelSettings: no save data; the scene's own flags stay"), 1u);
     }
-    const Choices choices{0, 0, 0, 0};
-    SettingsRig noClock(&choices, true, false, /*linkClock=*/false);
-    EXPECT_TRUE(noClock.settings->isEndless && noClock.settings->isOneWay && noClock.settings->isDay);
-    EXPECT_TRUE(noClock.clock->enabled());  // not reachable, so not switched
+    const Choices choices{1, 0, 0, 0};
+    SettingsRig noClock(&choices, true, false, /*withClock=*/false);
+    EXPECT_TRUE(noClock.settings->isTimeAttack && noClock.settings->isOneWay && noClock.settings->isDay);
+    EXPECT_EQ(TimeAttackManager::Instance, nullptr);
 }
