@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -19,6 +20,8 @@
 #include "game/scoring/GameLevelSettings.h"
 #include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/scoring/TimeAttackManager.h"
+#include "game/traffic/TrafficCarPoolSpawner.h"
+#include "game/traffic/TrafficCarsDestroy.h"
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "game/vehicle/PlayerCarResetButton.h"
 
@@ -63,6 +66,18 @@ engine::GameObject& RunScene::buildTouchControls(engine::Scene& s) {
     engine::GameObject& touch = s.createObject("TouchControlsUI");
     for (const char* n : {"TurnLeft", "TurnRight", "Gas", "Brake"}) child(touch, n);
     return touch;
+}
+
+engine::GameObject& RunScene::buildTrafficCar(engine::Scene& s, const glm::vec3& at) {
+    engine::GameObject& car = s.createObject("TrafficCar");
+    car.setTag("TrafficCar");
+    car.transform().setPosition(at);
+    auto& rb = car.addComponent<engine::Rigidbody>();
+    rb.setMass(100.0f);
+    rb.setIsKinematic(true);
+    car.addComponent<engine::BoxCollider>().setSize({1.6f, 0.5f, 3.6f});
+    car.addComponent<game::TrafficCarsDestroy>();
+    return car;
 }
 
 RunScene::RunScene(const Options& o) {
@@ -119,12 +134,22 @@ RunScene::RunScene(const Options& o) {
         manager->continueADSButton = continueButton;
         if (!o.managerStarts) manager->setEnabled(false);
     }
+    if (!o.trafficCars.empty()) {
+        auto& pool = s.createObject("TrafficCarPoolSpawner").addComponent<game::TrafficCarPoolSpawner>();
+        pool.gameObjectPoolSize = 0;
+        pool.spawnPosZAxis = 300;  // cars within 320 of the player stay on the road
+        for (const glm::vec3& at : o.trafficCars) traffic.push_back(&buildTrafficCar(s, at));
+    }
     if (o.extra) o.extra(s);
     engine.endConstruction();
 }
 
 void RunScene::frames(int n, double frame) {
     for (int i = 0; i < n; ++i) engine.frame(frame);
+}
+
+void RunScene::contact(engine::GameObject& other) {
+    if (collision) collision->onCollisionEnter(engine::Collision(other, nullptr, other.getComponent<engine::Rigidbody>(), glm::vec3(0.0f)));
 }
 
 void RunScene::setSpeed(float displaySpeed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -58,6 +59,7 @@ public:
         bool settings = true;
         bool widgets = true;
         float uiLerpSpeed = 0.5f;
+        std::vector<glm::vec3> trafficCars;  // each also brings the (empty) traffic pool its removal reads
         std::function<void(engine::Scene&)> extra;  // more objects, built and woken with the rest
     };
 
@@ -70,6 +72,9 @@ public:
 
     void frames(int n, double frame = kStep);
     void seconds(double s) { frames(static_cast<int>(s / kStep + 0.5)); }
+    // A new solid contact of the player car with `other`, as the physics step reports it.
+    void contact(engine::GameObject& other);
+
     // Sets the body's velocity (along the road) and has the display read it, as the score's
     // step does.
     void setSpeed(float displaySpeed);
@@ -92,11 +97,14 @@ public:
     engine::Button* continueButton = nullptr;
     engine::GameObject* hud = nullptr;    // "InGameResultUI"
     engine::GameObject* touch = nullptr;  // "TouchControlsUI"
+    std::vector<engine::GameObject*> traffic;
 
     // Every widget the display looks for, under "InGameResultUI"; and the touch controls the
     // car's control looks for, under "TouchControlsUI". Each returns its group.
     static engine::GameObject& buildWidgets(engine::Scene& s);
     static engine::GameObject& buildTouchControls(engine::Scene& s);
+    // A traffic car as the player meets it: tagged, kinematic, one solid box, TrafficCarsDestroy.
+    static engine::GameObject& buildTrafficCar(engine::Scene& s, const glm::vec3& at);
 
     // A display widget by scene path ("ScoreUI/Score"), and its text or image.
     static engine::GameObject* widget(const char* path);
