@@ -37,11 +37,11 @@ void NumberFormat::setDecimalSeparatorOverride(char separator) { g_override = se
 std::string NumberFormat::fixed(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 15);
     if (std::isfinite(value)) {
-        // printf rounds an exact tie to even; the screen's format rounds it away from zero.
+        // printf rounds an exact tie to even; the screen's format rounds it away from zero. The
+        // fused multiply-add tells an exact tie from a value a hair off one.
         const double scale = std::pow(10.0, decimals);
-        const double scaled = std::abs(value) * scale;
-        const double whole = std::floor(scaled);
-        if (scaled - whole == 0.5) value = std::copysign((whole + 1.0) / scale, value);
+        const double whole = std::floor(std::abs(value) * scale);
+        if (std::fma(std::abs(value), scale, -(whole + 0.5)) == 0.0) value = std::copysign((whole + 1.0) / scale, value);
     }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);

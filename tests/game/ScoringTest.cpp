@@ -1,6 +1,7 @@
-// Run configuration: the stored choices become the driving scene's flags and lighting.
+// Scoring and modes: the run configuration, the run score, checkpoint gates and the clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,11 +14,20 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Light.h"
+#include "engine/core/Template.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderSettings.h"
+#include "game/condition/PlayerCarFuelSystem.h"
+#include "game/flow/GameManager.h"
+#include "game/hud/InGamePlayerStatusUI.h"
 #include "game/persistence/SaveManager.h"
+#include "game/scoring/CheckpointManager.h"
+#include "game/scoring/CheckpointPoolSpawner.h"
+#include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/scoring/GameModeManager.h"
 #include "game/scoring/TimeAttackManager.h"
+#include "support/RunScene.h"
 
 using engine::GameObject;
 using game::GameLevelSettings;
@@ -183,4 +193,351 @@ TEST(RunConfiguration, WithoutClockOrSaveDataTheSceneStillLoads) {
     SettingsRig noClock(&choices, true, false, /*withClock=*/false);
     EXPECT_TRUE(noClock.settings->isTimeAttack && noClock.settings->isOneWay && noClock.settings->isDay);
     EXPECT_EQ(TimeAttackManager::Instance, nullptr);
+}
+
+// =============================================================================================
+// Run score, checkpoint gates and the time-attack clock.
+
+namespace {
+
+using testsupport::RunScene;
+constexpr double kFrame64 = 1.0 / 64.0;  // exact in binary
+
+// A gate as its template builds it: a trigger across the road and the gate's component.
+engine::Template gateTemplate(int i) {
+    return engine::Template("Gate" + std::to_string(i), [](GameObject& gate) {
+        auto& box = gate.addComponent<engine::BoxCollider>();
+        box.setIsTrigger(true);
+        box.setSize({20.0f, 6.0f, 2.0f});
+        gate.addComponent<game::CheckpointManager>();
+    });
+}
+
+// A run on the centre line at ground height (distances to gates are exact), with the gate pool.
+struct GateRun {
+    game::CheckpointPoolSpawner* spawner = nullptr;
+    RunScene run;
+
+    static RunScene::Options options(bool timeAttack, int distMin, int distMax, GateRun& self, int countdown = 0) {
+        RunScene::Options o;
+        o.timeAttack = timeAttack;
+        o.carAt = {0.0f, 0.0f, 0.0f};
+        o.countdown = countdown;
+        o.extra = [&self, distMin, distMax](engine::Scene& s) {
+            self.spawner = &s.createObject("CheckpointPoolSpawner").addComponent<game::CheckpointPoolSpawner>();
+            self.spawner->spawnPosZAxisMin = distMin;
+            self.spawner->spawnPosZAxisMax = distMax;
+            for (int i = 0; i < self.spawner->gameObjectPoolSize; ++i) self.spawner->gameObjectPrefab.push_back(gateTemplate(i));
+        };
+        return o;
+    }
+    explicit GateRun(bool timeAttack = true, int distMin = 300, int distMax = 301, int countdown = 0)
+        : run(options(timeAttack, distMin, distMax, *this, countdown)) {}
+
+    std::vector<GameObject*> activeGates() const {
+        std::vector<GameObject*> out;
+        for (GameObject* g : spawner->gameObjectPool)
+            if (g && g->activeInHierarchy()) out.push_back(g);
+        return out;
+    }
+    // The player car leaving the newest gate's trigger, as the physics step reports it.
+    void pass() {
+        GameObject* gate = activeGates().at(0);
+        gate->getComponent<game::CheckpointManager>()->onTriggerExit(*run.car->getComponent<engine::BoxCollider>());
+    }
+};
+
+}  // namespace
+
+TEST(RunScore, BarriersAreSharesOfTheTopDriveValueOnTheDisplayScale) {
+    struct Case {
+        float accel, high, low;
+    };
+    for (const Case& c : {Case{40.0f, 102.0f, 48.0f}, Case{10.0f, 25.5f, 12.0f}, Case{0.0f, 0.0f, 0.0f}}) {
+        RunScene::Options o;
+        o.accelSpeed = c.accel;
+        RunScene run(o);
+        EXPECT_EQ(game::RoadBonusScoreCalc::Instance, run.score);
+        run.frames(1);
+        EXPECT_FLOAT_EQ(run.score->highSpeedBarrier(), c.high) << c.accel;
+        EXPECT_FLOAT_EQ(run.score->lowSpeedBarrier(), c.low) << c.accel;
+        EXPECT_EQ(run.score->playerPhysics, run.physics);
+    }
+}
+
+TEST(RunScore, TheDisplayStartsBeforeTheScoreWhicheverIsMadeFirst) {
+    // The score made before the display: the execution order still starts the display first, so
+    // the barriers see its multiplier of 3.
+    RunScene::Options o;
+    o.score = false;
+    o.display = false;
+    o.extra = [](engine::Scene& s) {
+        s.createObject("EarlyScore").addComponent<game::RoadBonusScoreCalc>();
+        s.createObject("LateDisplay").addComponent<game::InGamePlayerStatusUI>();
+    };
+    RunScene run(o);
+    run.frames(1);
+    EXPECT_FLOAT_EQ(game::RoadBonusScoreCalc::Instance->highSpeedBarrier(), 102.0f);
+    EXPECT_FLOAT_EQ(game::InGamePlayerStatusUI::Instance->speedMultiplierUI(), 3.0f);
+}
+
+TEST(RunScore, InRunScoreIsAQuarterOfTheDistancePlusTheCurrentStretches) {
+    RunScene::Options o;
+    o.twoWay = true;
+    o.carAt = {-10.0f, 0.0f, 0.0f};  // drifted sideways: the distance counts X too
+    RunScene run(o);
+    run.frames(1);
+    run.setSpeed(150.0f);  // 50 a second along the road, above the barrier
+    run.frames(50);
+    EXPECT_NEAR(run.score->highSpeedTimer(), 1.0f, 1e-4f);
+    EXPECT_NEAR(run.score->onComingTimer(), 1.02f, 1e-4f) << "left of the centre from the first step";
+    // Each step scores before the world moves the car and before its timers move on.
+    run.score->CalculateScore();
+    EXPECT_FLOAT_EQ(run.score->travelDistance(), glm::length(run.car->transform().position()));
+    EXPECT_NEAR(run.score->travelDistance(), std::sqrt(10.0f * 10.0f + 50.0f * 50.0f), 1e-3f);
+    EXPECT_FLOAT_EQ(run.score->currentScore(),
+                    run.score->travelDistance() * 0.25f + run.score->highSpeedTimer() + run.score->onComingTimer());
+    EXPECT_EQ(run.score->finalSpeedingTime(), 0.0f) << "a running stretch is not banked";
+    EXPECT_EQ(run.score->finalTimeInOnComing(), 0.0f);
+}
+
+TEST(RunScore, HighSpeedTimeRunsStrictlyAboveTheBarrierAndIsBankedBelowIt) {
+    struct Case {
+        const char* name;
+        float speed;
+        float timer;        // after 25 steps at that speed, having had 1 s above the barrier
+        float banked;
+        int high, low;      // events during those 25 steps
+    };
+    const std::vector<Case> cases = {
+        {"above", 120.0f, 1.5f, 0.0f, 25, 0},
+        {"exactly at the barrier: nothing", 102.0f, 1.0f, 0.0f, 0, 0},
+        {"below: banked", 60.0f, 0.0f, 1.0f, 0, 25},
+        {"standing: banked", 0.0f, 0.0f, 1.0f, 0, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunScene run;
+        run.frames(1);
+        run.setSpeed(120.0f);
+        run.frames(50);
+        int high = 0, low = 0;
+        run.score->OnHighSpeed.subscribe(nullptr, [&](engine::Component* s, const engine::EventArgs&) {
+            EXPECT_EQ(s, run.score);
+            ++high;
+        });
+        run.score->OnLowSpeed.subscribe(nullptr, [&](engine::Component*, const engine::EventArgs&) { ++low; });
+        run.setSpeed(c.speed);
+        run.frames(25);
+        EXPECT_NEAR(run.score->highSpeedTimer(), c.timer, 1e-4f);
+        EXPECT_NEAR(run.score->finalSpeedingTime(), c.banked, 1e-4f);
+        EXPECT_EQ(high, c.high);
+        EXPECT_EQ(low, c.low);
+    }
+}
+
+TEST(RunScore, OncomingTimeOnlyOnATwoWayRoadLeftOfTheCentreLine) {
+    struct Case {
+        const char* name;
+        bool twoWay;
+        float x;
+        float timer, banked;  // after 1 s left of the centre, then 0.5 s at x
+    };
+    const std::vector<Case> cases = {
+        {"two-way, still left", true, -2.0f, 1.5f, 0.0f},
+        {"two-way, back on the centre line: banked", true, 0.0f, 0.0f, 1.0f},
+        {"two-way, right: banked", true, 2.0f, 0.0f, 1.0f},
+        {"one-way: never counts", false, -2.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunScene::Options o;
+        o.twoWay = c.twoWay;
+        o.carAt = {-3.0f, 0.5f, 0.0f};
+        RunScene run(o);
+        run.frames(50);
+        run.car->transform().setPosition({c.x, 0.5f, 0.0f});
+        run.frames(25);
+        EXPECT_NEAR(run.score->onComingTimer(), c.timer, 1e-4f);
+        EXPECT_NEAR(run.score->finalTimeInOnComing(), c.banked, 1e-4f);
+    }
+}
+
+TEST(RunScore, BankedTotalsAreReturnedRoundedHalvesToEven) {
+    RunScene run;
+    run.frames(1);
+    EXPECT_EQ(run.score->OnComingLaneCalc(2.5f), 2.0f);
+    EXPECT_EQ(run.score->OnComingLaneCalc(1.0f), 4.0f);  // 3.5
+    EXPECT_FLOAT_EQ(run.score->finalTimeInOnComing(), 3.5f);
+    EXPECT_EQ(run.score->HighSpeedTimerCalc(0.5f), 0.0f);
+    EXPECT_EQ(run.score->HighSpeedTimerCalc(1.0f), 2.0f);  // 1.5
+    EXPECT_EQ(run.score->HighSpeedTimerCalc(0.0f), 2.0f);
+    EXPECT_FLOAT_EQ(run.score->finalSpeedingTime(), 1.5f);
+}
+
+TEST(RunScore, CountsCheckpointsOfEveryGateParkedOrNot) {
+    // The gate pool is made after the score and the display, and still starts first.
+    GateRun g;
+    g.run.frames(1);
+    EXPECT_EQ(g.run.score->checkPointObjects.size(), 10u) << "the whole pool, found when it started";
+    EXPECT_EQ(g.run.display->checkPointObjects.size(), 10u);
+    for (int i = 0; i < 4; ++i) g.pass();
+    EXPECT_EQ(g.run.score->checkPointAmount(), 4);
+}
+
+TEST(RunScore, WithoutTheDisplayTheScoreSaysSoOnceAndKeepsTheRest) {
+    engine::Debug::Capture log;
+    RunScene::Options o;
+    o.display = false;
+    o.carAt = {0.0f, 0.0f, 30.0f};
+    RunScene run(o);
+    run.frames(10);
+    EXPECT_FLOAT_EQ(run.score->travelDistance(), 30.0f);
+    EXPECT_EQ(run.score->highSpeedBarrier(), 0.0f);
+    EXPECT_EQ(log.count("RoadBonusScoreCalc: no InGamePlayerStatusUI; no speed barriers and no high-speed time"), 1u);
+}
+
+TEST(TimeAttack, TheClockStartsAtTwentyAndStandsUntilTheCarIsReleased) {
+    GateRun g(true, 300, 301, /*countdown=*/3);
+    EXPECT_EQ(TimeAttackManager::Instance, g.run.clock);
+    EXPECT_EQ(game::CheckpointPoolSpawner::Instance, g.spawner);
+    g.run.frames(1, kFrame64);
+    EXPECT_EQ(g.run.clock->timer, 20.0f);
+    EXPECT_EQ(g.run.clock->player(), g.run.car);
+    g.run.frames(64 * 4, kFrame64);  // "3", "2", "1", "GO!"
+    EXPECT_EQ(g.run.clock->timer, 20.0f);
+    g.run.frames(64, kFrame64);
+    EXPECT_FLOAT_EQ(g.run.clock->timer, 19.0f);
+    // The first gate: on the centre line 400 ahead of the origin, facing back.
+    const auto gates = g.activeGates();
+    ASSERT_EQ(gates.size(), 1u);
+    EXPECT_EQ(gates[0]->transform().position(), glm::vec3(0.0f, 0.0f, 400.0f));
+    EXPECT_NEAR(glm::dot(gates[0]->transform().forward(), glm::vec3(0, 0, -1)), 1.0f, 1e-5f);
+    EXPECT_FALSE(gates[0]->getComponent<game::CheckpointManager>()->isPassed);
+}
+
+TEST(TimeAttack, AGateAddsTimeByHowFarAwayTheNextGateIsPlaced) {
+    struct Case {
+        int distance;
+        float bonus;
+    };
+    const std::vector<Case> cases = {{100, 8}, {399, 8}, {400, 0}, {401, 10}, {599, 10}, {600, 0}, {601, 12}, {900, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        GateRun g(true, c.distance, c.distance + 1);
+        g.run.frames(1, kFrame64);
+        GameObject* passed = g.activeGates().at(0);
+        const float before = g.run.clock->timer;
+        g.pass();
+        EXPECT_FLOAT_EQ(g.run.clock->checkpointDistance(), float(c.distance));
+        EXPECT_FLOAT_EQ(g.run.clock->timer, before + c.bonus);
+        EXPECT_FALSE(passed->activeSelf()) << "back to its pool";
+        const auto gates = g.activeGates();
+        ASSERT_EQ(gates.size(), 1u);
+        EXPECT_EQ(gates[0]->transform().position(), glm::vec3(0.0f, 0.0f, float(c.distance)));
+    }
+    EXPECT_EQ(TimeAttackManager::bonusFor(399.99f), 8.0f);
+    EXPECT_EQ(TimeAttackManager::bonusFor(600.01f), 12.0f);
+}
+
+TEST(TimeAttack, AGateCountsWhenTheCarLeavesItAndOncePerActivation) {
+    GateRun g;
+    g.run.frames(1);
+    int passes = 0;
+    GameObject* first = g.activeGates().at(0);
+    auto* gate = first->getComponent<game::CheckpointManager>();
+    gate->OnCheckpointPassed.subscribe(nullptr, [&](engine::Component* sender, const engine::EventArgs&) {
+        EXPECT_EQ(sender, gate);
+        ++passes;
+    });
+    g.run.car->transform().setPosition({0.0f, 0.0f, 400.0f});  // in the gate
+    g.run.frames(2);
+    EXPECT_EQ(passes, 0) << "entering is not passing";
+    g.run.car->transform().setPosition({0.0f, 0.0f, 406.0f});  // out the far side
+    g.run.frames(2);
+    EXPECT_EQ(passes, 1);
+    EXPECT_TRUE(gate->isPassed);
+    EXPECT_FALSE(first->activeSelf());
+    gate->onTriggerExit(*g.run.car->getComponent<engine::BoxCollider>());  // a late report
+    EXPECT_EQ(passes, 1);
+    first->setActive(true);  // taken from the pool again
+    EXPECT_FALSE(gate->isPassed);
+    // Only the player car counts.
+    GameObject& other = testsupport::RunScene::buildTrafficCar(engine::SceneManager::activeScene(), {0, 0, -50});
+    gate->onTriggerExit(*other.getComponent<engine::BoxCollider>());
+    EXPECT_EQ(passes, 1);
+}
+
+TEST(TimeAttack, RunningOutEndsTheRunOnceOnThatFrame) {
+    GateRun g;
+    g.run.frames(1, kFrame64);
+    int outOfTime = 0;
+    g.run.clock->OnNoTimeLeft.subscribe(nullptr, [&](engine::Component*, const engine::EventArgs&) {
+        EXPECT_TRUE(g.run.manager->gameHasEnded);
+        ++outOfTime;
+    });
+    g.run.clock->timer = 0.5f + 1.0f / 128.0f;
+    g.run.frames(32, kFrame64);
+    EXPECT_EQ(outOfTime, 0);
+    g.run.frames(1, kFrame64);
+    EXPECT_EQ(outOfTime, 1);
+    EXPECT_EQ(g.run.clock->timer, 0.0f) << "clamped";
+    g.run.frames(64, kFrame64);
+    EXPECT_EQ(outOfTime, 1);
+    // A gate passed after the end still places the next, adds time and counts.
+    g.pass();
+    EXPECT_FLOAT_EQ(g.run.clock->timer, 8.0f);
+    EXPECT_EQ(g.run.score->checkPointAmount(), 1);
+    g.run.frames(64, kFrame64);
+    EXPECT_FLOAT_EQ(g.run.clock->timer, 8.0f) << "and the clock stands still";
+}
+
+TEST(TimeAttack, AClockAtZeroAfterAnotherEndRaisesNothing) {
+    GateRun g;
+    g.run.frames(1, kFrame64);
+    int outOfTime = 0;
+    g.run.clock->OnNoTimeLeft.subscribe(nullptr, [&](engine::Component*, const engine::EventArgs&) { ++outOfTime; });
+    g.run.fuel->fuel = 0.0f;
+    g.run.frames(1, kFrame64);
+    ASSERT_TRUE(g.run.manager->gameHasEnded);
+    g.run.clock->timer = 0.0f;
+    g.run.frames(10, kFrame64);
+    EXPECT_EQ(outOfTime, 0);
+}
+
+TEST(TimeAttack, EndlessHasNoGatesAndNoClock) {
+    GateRun g(false);
+    g.run.frames(64 * 3, kFrame64);
+    EXPECT_FALSE(g.run.clock->enabled());
+    EXPECT_EQ(g.run.clock->timer, 0.0f) << "a clock switched off when created never starts";
+    EXPECT_TRUE(g.spawner->gameObjectPool.empty());
+    EXPECT_EQ(g.run.score->checkPointAmount(), 0);
+    EXPECT_FALSE(g.run.manager->gameHasEnded);
+}
+
+TEST(TimeAttack, TimerReturnRoundsHalvesToEven) {
+    struct Case {
+        float timer, rounded;
+    };
+    GateRun g;
+    g.run.frames(1, kFrame64);
+    for (const Case& c : {Case{27.5f, 28.0f}, Case{28.5f, 28.0f}, Case{29.4f, 29.0f}, Case{0.5f, 0.0f}}) {
+        g.run.clock->timer = c.timer;
+        EXPECT_EQ(g.run.clock->TimerReturn(), c.rounded) << c.timer;
+    }
+}
+
+TEST(TimeAttack, AGateWithoutItsSpawnerOrClockStillCountsAndGoes) {
+    engine::Debug::Capture log;
+    GateRun g;
+    g.run.frames(1, kFrame64);
+    GameObject* first = g.activeGates().at(0);
+    auto* gate = first->getComponent<game::CheckpointManager>();
+    game::CheckpointPoolSpawner::Instance = nullptr;
+    TimeAttackManager::Instance = nullptr;
+    gate->onTriggerExit(*g.run.car->getComponent<engine::BoxCollider>());
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(g.run.score->checkPointAmount(), 1);
+    EXPECT_EQ(log.count("CheckpointManager: no CheckpointPoolSpawner; no next gate"), 1u);
+    EXPECT_EQ(log.count("CheckpointManager: no TimeAttackManager; the pass adds no time"), 1u);
 }
