@@ -203,49 +203,17 @@ namespace {
 using testsupport::RunScene;
 constexpr double kFrame64 = 1.0 / 64.0;  // exact in binary
 
-// A gate as its template builds it: a trigger across the road and the gate's component.
-engine::Template gateTemplate(int i) {
-    return engine::Template("Gate" + std::to_string(i), [](GameObject& gate) {
-        auto& box = gate.addComponent<engine::BoxCollider>();
-        box.setIsTrigger(true);
-        box.setSize({20.0f, 6.0f, 2.0f});
-        gate.addComponent<game::CheckpointManager>();
-    });
-}
-
 // A run on the centre line at ground height (distances to gates are exact), with the gate pool.
-struct GateRun {
-    game::CheckpointPoolSpawner* spawner = nullptr;
-    RunScene run;
-
-    static RunScene::Options options(bool timeAttack, int distMin, int distMax, GateRun& self, int countdown = 0) {
-        RunScene::Options o;
-        o.timeAttack = timeAttack;
-        o.carAt = {0.0f, 0.0f, 0.0f};
-        o.countdown = countdown;
-        o.extra = [&self, distMin, distMax](engine::Scene& s) {
-            self.spawner = &s.createObject("CheckpointPoolSpawner").addComponent<game::CheckpointPoolSpawner>();
-            self.spawner->spawnPosZAxisMin = distMin;
-            self.spawner->spawnPosZAxisMax = distMax;
-            for (int i = 0; i < self.spawner->gameObjectPoolSize; ++i) self.spawner->gameObjectPrefab.push_back(gateTemplate(i));
-        };
-        return o;
-    }
-    explicit GateRun(bool timeAttack = true, int distMin = 300, int distMax = 301, int countdown = 0)
-        : run(options(timeAttack, distMin, distMax, *this, countdown)) {}
-
-    std::vector<GameObject*> activeGates() const {
-        std::vector<GameObject*> out;
-        for (GameObject* g : spawner->gameObjectPool)
-            if (g && g->activeInHierarchy()) out.push_back(g);
-        return out;
-    }
-    // The player car leaving the newest gate's trigger, as the physics step reports it.
-    void pass() {
-        GameObject* gate = activeGates().at(0);
-        gate->getComponent<game::CheckpointManager>()->onTriggerExit(*run.car->getComponent<engine::BoxCollider>());
-    }
-};
+RunScene::Options gateRun(bool timeAttack = true, int distance = 300, int countdown = 0) {
+    RunScene::Options o;
+    o.timeAttack = timeAttack;
+    o.carAt = {0.0f, 0.0f, 0.0f};
+    o.countdown = countdown;
+    o.gates = true;
+    o.gateDistanceMin = distance;
+    o.gateDistanceMax = distance + 1;
+    return o;
+}
 
 }  // namespace
 
@@ -377,12 +345,12 @@ TEST(RunScore, BankedTotalsAreReturnedRoundedHalvesToEven) {
 
 TEST(RunScore, CountsCheckpointsOfEveryGateParkedOrNot) {
     // The gate pool is made after the score and the display, and still starts first.
-    GateRun g;
-    g.run.frames(1);
-    EXPECT_EQ(g.run.score->checkPointObjects.size(), 10u) << "the whole pool, found when it started";
-    EXPECT_EQ(g.run.display->checkPointObjects.size(), 10u);
-    for (int i = 0; i < 4; ++i) g.pass();
-    EXPECT_EQ(g.run.score->checkPointAmount(), 4);
+    RunScene g(gateRun());
+    g.frames(1);
+    EXPECT_EQ(g.score->checkPointObjects.size(), 10u) << "the whole pool, found when it started";
+    EXPECT_EQ(g.display->checkPointObjects.size(), 10u);
+    for (int i = 0; i < 4; ++i) g.passGate();
+    EXPECT_EQ(g.score->checkPointAmount(), 4);
 }
 
 TEST(RunScore, WithoutTheDisplayTheScoreSaysSoOnceAndKeepsTheRest) {
@@ -398,16 +366,16 @@ TEST(RunScore, WithoutTheDisplayTheScoreSaysSoOnceAndKeepsTheRest) {
 }
 
 TEST(TimeAttack, TheClockStartsAtTwentyAndStandsUntilTheCarIsReleased) {
-    GateRun g(true, 300, 301, /*countdown=*/3);
-    EXPECT_EQ(TimeAttackManager::Instance, g.run.clock);
-    EXPECT_EQ(game::CheckpointPoolSpawner::Instance, g.spawner);
-    g.run.frames(1, kFrame64);
-    EXPECT_EQ(g.run.clock->timer, 20.0f);
-    EXPECT_EQ(g.run.clock->player(), g.run.car);
-    g.run.frames(64 * 4, kFrame64);  // "3", "2", "1", "GO!"
-    EXPECT_EQ(g.run.clock->timer, 20.0f);
-    g.run.frames(64, kFrame64);
-    EXPECT_FLOAT_EQ(g.run.clock->timer, 19.0f);
+    RunScene g(gateRun(true, 300, /*countdown=*/3));
+    EXPECT_EQ(TimeAttackManager::Instance, g.clock);
+    EXPECT_EQ(game::CheckpointPoolSpawner::Instance, g.gatePool);
+    g.frames(1, kFrame64);
+    EXPECT_EQ(g.clock->timer, 20.0f);
+    EXPECT_EQ(g.clock->player(), g.car);
+    g.frames(64 * 4, kFrame64);  // "3", "2", "1", "GO!"
+    EXPECT_EQ(g.clock->timer, 20.0f);
+    g.frames(64, kFrame64);
+    EXPECT_FLOAT_EQ(g.clock->timer, 19.0f);
     // The first gate: on the centre line 400 ahead of the origin, facing back.
     const auto gates = g.activeGates();
     ASSERT_EQ(gates.size(), 1u);
@@ -424,13 +392,13 @@ TEST(TimeAttack, AGateAddsTimeByHowFarAwayTheNextGateIsPlaced) {
     const std::vector<Case> cases = {{100, 8}, {399, 8}, {400, 0}, {401, 10}, {599, 10}, {600, 0}, {601, 12}, {900, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
-        GateRun g(true, c.distance, c.distance + 1);
-        g.run.frames(1, kFrame64);
+        RunScene g(gateRun(true, c.distance));
+        g.frames(1, kFrame64);
         GameObject* passed = g.activeGates().at(0);
-        const float before = g.run.clock->timer;
-        g.pass();
-        EXPECT_FLOAT_EQ(g.run.clock->checkpointDistance(), float(c.distance));
-        EXPECT_FLOAT_EQ(g.run.clock->timer, before + c.bonus);
+        const float before = g.clock->timer;
+        g.passGate();
+        EXPECT_FLOAT_EQ(g.clock->checkpointDistance(), float(c.distance));
+        EXPECT_FLOAT_EQ(g.clock->timer, before + c.bonus);
         EXPECT_FALSE(passed->activeSelf()) << "back to its pool";
         const auto gates = g.activeGates();
         ASSERT_EQ(gates.size(), 1u);
@@ -441,8 +409,8 @@ TEST(TimeAttack, AGateAddsTimeByHowFarAwayTheNextGateIsPlaced) {
 }
 
 TEST(TimeAttack, AGateCountsWhenTheCarLeavesItAndOncePerActivation) {
-    GateRun g;
-    g.run.frames(1);
+    RunScene g(gateRun());
+    g.frames(1);
     int passes = 0;
     GameObject* first = g.activeGates().at(0);
     auto* gate = first->getComponent<game::CheckpointManager>();
@@ -450,15 +418,15 @@ TEST(TimeAttack, AGateCountsWhenTheCarLeavesItAndOncePerActivation) {
         EXPECT_EQ(sender, gate);
         ++passes;
     });
-    g.run.car->transform().setPosition({0.0f, 0.0f, 400.0f});  // in the gate
-    g.run.frames(2);
+    g.car->transform().setPosition({0.0f, 0.0f, 400.0f});  // in the gate
+    g.frames(2);
     EXPECT_EQ(passes, 0) << "entering is not passing";
-    g.run.car->transform().setPosition({0.0f, 0.0f, 406.0f});  // out the far side
-    g.run.frames(2);
+    g.car->transform().setPosition({0.0f, 0.0f, 406.0f});  // out the far side
+    g.frames(2);
     EXPECT_EQ(passes, 1);
     EXPECT_TRUE(gate->isPassed);
     EXPECT_FALSE(first->activeSelf());
-    gate->onTriggerExit(*g.run.car->getComponent<engine::BoxCollider>());  // a late report
+    gate->onTriggerExit(*g.car->getComponent<engine::BoxCollider>());  // a late report
     EXPECT_EQ(passes, 1);
     first->setActive(true);  // taken from the pool again
     EXPECT_FALSE(gate->isPassed);
@@ -469,75 +437,75 @@ TEST(TimeAttack, AGateCountsWhenTheCarLeavesItAndOncePerActivation) {
 }
 
 TEST(TimeAttack, RunningOutEndsTheRunOnceOnThatFrame) {
-    GateRun g;
-    g.run.frames(1, kFrame64);
+    RunScene g(gateRun());
+    g.frames(1, kFrame64);
     int outOfTime = 0;
-    g.run.clock->OnNoTimeLeft.subscribe(nullptr, [&](engine::Component*, const engine::EventArgs&) {
-        EXPECT_TRUE(g.run.manager->gameHasEnded);
+    g.clock->OnNoTimeLeft.subscribe(nullptr, [&](engine::Component*, const engine::EventArgs&) {
+        EXPECT_TRUE(g.manager->gameHasEnded);
         ++outOfTime;
     });
-    g.run.clock->timer = 0.5f + 1.0f / 128.0f;
-    g.run.frames(32, kFrame64);
+    g.clock->timer = 0.5f + 1.0f / 128.0f;
+    g.frames(32, kFrame64);
     EXPECT_EQ(outOfTime, 0);
-    g.run.frames(1, kFrame64);
+    g.frames(1, kFrame64);
     EXPECT_EQ(outOfTime, 1);
-    EXPECT_EQ(g.run.clock->timer, 0.0f) << "clamped";
-    g.run.frames(64, kFrame64);
+    EXPECT_EQ(g.clock->timer, 0.0f) << "clamped";
+    g.frames(64, kFrame64);
     EXPECT_EQ(outOfTime, 1);
     // A gate passed after the end still places the next, adds time and counts.
-    g.pass();
-    EXPECT_FLOAT_EQ(g.run.clock->timer, 8.0f);
-    EXPECT_EQ(g.run.score->checkPointAmount(), 1);
-    g.run.frames(64, kFrame64);
-    EXPECT_FLOAT_EQ(g.run.clock->timer, 8.0f) << "and the clock stands still";
+    g.passGate();
+    EXPECT_FLOAT_EQ(g.clock->timer, 8.0f);
+    EXPECT_EQ(g.score->checkPointAmount(), 1);
+    g.frames(64, kFrame64);
+    EXPECT_FLOAT_EQ(g.clock->timer, 8.0f) << "and the clock stands still";
 }
 
 TEST(TimeAttack, AClockAtZeroAfterAnotherEndRaisesNothing) {
-    GateRun g;
-    g.run.frames(1, kFrame64);
+    RunScene g(gateRun());
+    g.frames(1, kFrame64);
     int outOfTime = 0;
-    g.run.clock->OnNoTimeLeft.subscribe(nullptr, [&](engine::Component*, const engine::EventArgs&) { ++outOfTime; });
-    g.run.fuel->fuel = 0.0f;
-    g.run.frames(1, kFrame64);
-    ASSERT_TRUE(g.run.manager->gameHasEnded);
-    g.run.clock->timer = 0.0f;
-    g.run.frames(10, kFrame64);
+    g.clock->OnNoTimeLeft.subscribe(nullptr, [&](engine::Component*, const engine::EventArgs&) { ++outOfTime; });
+    g.fuel->fuel = 0.0f;
+    g.frames(1, kFrame64);
+    ASSERT_TRUE(g.manager->gameHasEnded);
+    g.clock->timer = 0.0f;
+    g.frames(10, kFrame64);
     EXPECT_EQ(outOfTime, 0);
 }
 
 TEST(TimeAttack, EndlessHasNoGatesAndNoClock) {
-    GateRun g(false);
-    g.run.frames(64 * 3, kFrame64);
-    EXPECT_FALSE(g.run.clock->enabled());
-    EXPECT_EQ(g.run.clock->timer, 0.0f) << "a clock switched off when created never starts";
-    EXPECT_TRUE(g.spawner->gameObjectPool.empty());
-    EXPECT_EQ(g.run.score->checkPointAmount(), 0);
-    EXPECT_FALSE(g.run.manager->gameHasEnded);
+    RunScene g(gateRun(false));
+    g.frames(64 * 3, kFrame64);
+    EXPECT_FALSE(g.clock->enabled());
+    EXPECT_EQ(g.clock->timer, 0.0f) << "a clock switched off when created never starts";
+    EXPECT_TRUE(g.gatePool->gameObjectPool.empty());
+    EXPECT_EQ(g.score->checkPointAmount(), 0);
+    EXPECT_FALSE(g.manager->gameHasEnded);
 }
 
 TEST(TimeAttack, TimerReturnRoundsHalvesToEven) {
     struct Case {
         float timer, rounded;
     };
-    GateRun g;
-    g.run.frames(1, kFrame64);
+    RunScene g(gateRun());
+    g.frames(1, kFrame64);
     for (const Case& c : {Case{27.5f, 28.0f}, Case{28.5f, 28.0f}, Case{29.4f, 29.0f}, Case{0.5f, 0.0f}}) {
-        g.run.clock->timer = c.timer;
-        EXPECT_EQ(g.run.clock->TimerReturn(), c.rounded) << c.timer;
+        g.clock->timer = c.timer;
+        EXPECT_EQ(g.clock->TimerReturn(), c.rounded) << c.timer;
     }
 }
 
 TEST(TimeAttack, AGateWithoutItsSpawnerOrClockStillCountsAndGoes) {
     engine::Debug::Capture log;
-    GateRun g;
-    g.run.frames(1, kFrame64);
+    RunScene g(gateRun());
+    g.frames(1, kFrame64);
     GameObject* first = g.activeGates().at(0);
     auto* gate = first->getComponent<game::CheckpointManager>();
     game::CheckpointPoolSpawner::Instance = nullptr;
     TimeAttackManager::Instance = nullptr;
-    gate->onTriggerExit(*g.run.car->getComponent<engine::BoxCollider>());
+    gate->onTriggerExit(*g.car->getComponent<engine::BoxCollider>());
     EXPECT_FALSE(first->activeSelf());
-    EXPECT_EQ(g.run.score->checkPointAmount(), 1);
+    EXPECT_EQ(g.score->checkPointAmount(), 1);
     EXPECT_EQ(log.count("CheckpointManager: no CheckpointPoolSpawner; no next gate"), 1u);
     EXPECT_EQ(log.count("CheckpointManager: no TimeAttackManager; the pass adds no time"), 1u);
 }

@@ -490,6 +490,15 @@ TEST(TrafficSpawning, NoWavesOnceTheRunHasEnded) {
     EXPECT_GT(rig.frame(), 0);
 }
 
+TEST(TrafficSpawning, WithoutARunManagerThereIsNoTrafficAndOneError) {
+    engine::Debug::Capture log;
+    PoolRig rig(Road::TwoWay, 1, 2, 100);
+    game::GameManager::Instance = nullptr;  // as in a scene that has none
+    rig.gas(true);
+    for (int i = 0; i < 120; ++i) EXPECT_EQ(rig.frame(), 0);
+    EXPECT_EQ(log.count("TrafficCarPoolSpawner: no GameManager; no traffic"), 1u);
+}
+
 TEST(TrafficSpawning, PlacementFollowsTheRoadConditionAndTheLane) {
     struct Case {
         const char* name;

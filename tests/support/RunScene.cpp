@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -17,6 +18,8 @@
 #include "game/flow/GameManager.h"
 #include "game/hud/CrashMenuUI.h"
 #include "game/hud/InGamePlayerStatusUI.h"
+#include "game/scoring/CheckpointManager.h"
+#include "game/scoring/CheckpointPoolSpawner.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/scoring/TimeAttackManager.h"
@@ -80,6 +83,18 @@ engine::GameObject& RunScene::buildTrafficCar(engine::Scene& s, const glm::vec3&
     return car;
 }
 
+namespace {
+// A gate as its template builds it: a trigger across the road and the gate's component.
+engine::Template gateTemplate(int i) {
+    return engine::Template("Gate" + std::to_string(i), [](engine::GameObject& gate) {
+        auto& box = gate.addComponent<engine::BoxCollider>();
+        box.setIsTrigger(true);
+        box.setSize({20.0f, 6.0f, 2.0f});
+        gate.addComponent<game::CheckpointManager>();
+    });
+}
+}  // namespace
+
 RunScene::RunScene(const Options& o) {
     game::GameExecutionOrder::install();
     engine.beginConstruction();
@@ -140,7 +155,14 @@ RunScene::RunScene(const Options& o) {
         pool.spawnPosZAxis = 300;  // cars within 320 of the player stay on the road
         for (const glm::vec3& at : o.trafficCars) traffic.push_back(&buildTrafficCar(s, at));
     }
+    if (o.gates) {
+        gatePool = &s.createObject("CheckpointPoolSpawner").addComponent<game::CheckpointPoolSpawner>();
+        gatePool->spawnPosZAxisMin = o.gateDistanceMin;
+        gatePool->spawnPosZAxisMax = o.gateDistanceMax;
+        for (int i = 0; i < gatePool->gameObjectPoolSize; ++i) gatePool->gameObjectPrefab.push_back(gateTemplate(i));
+    }
     if (o.extra) o.extra(s);
+    if (o.configure) o.configure(*this);
     engine.endConstruction();
 }
 
@@ -150,6 +172,19 @@ void RunScene::frames(int n, double frame) {
 
 void RunScene::contact(engine::GameObject& other) {
     if (collision) collision->onCollisionEnter(engine::Collision(other, nullptr, other.getComponent<engine::Rigidbody>(), glm::vec3(0.0f)));
+}
+
+std::vector<engine::GameObject*> RunScene::activeGates() const {
+    std::vector<engine::GameObject*> out;
+    if (gatePool)
+        for (engine::GameObject* g : gatePool->gameObjectPool)
+            if (g && g->activeInHierarchy()) out.push_back(g);
+    return out;
+}
+
+void RunScene::passGate() {
+    engine::GameObject* gate = activeGates().at(0);
+    gate->getComponent<game::CheckpointManager>()->onTriggerExit(*car->getComponent<engine::BoxCollider>());
 }
 
 void RunScene::setSpeed(float displaySpeed) {

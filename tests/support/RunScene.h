@@ -17,6 +17,7 @@ class Text;
 }  // namespace engine
 
 namespace game {
+class CheckpointPoolSpawner;
 class CrashMenuUI;
 class GameLevelSettings;
 class GameManager;
@@ -60,7 +61,13 @@ public:
         bool widgets = true;
         float uiLerpSpeed = 0.5f;
         std::vector<glm::vec3> trafficCars;  // each also brings the (empty) traffic pool its removal reads
+        // The checkpoint pool with its 10 gates (filled only in time attack), placing each next gate
+        // a distance from [gateDistanceMin, gateDistanceMax) ahead of the car.
+        bool gates = false;
+        int gateDistanceMin = 300;
+        int gateDistanceMax = 301;
         std::function<void(engine::Scene&)> extra;  // more objects, built and woken with the rest
+        std::function<void(RunScene&)> configure;   // last changes before the scene wakes
     };
 
     static constexpr double kStep = 0.02;  // a frame of this length runs exactly one physics step
@@ -74,6 +81,10 @@ public:
     void seconds(double s) { frames(static_cast<int>(s / kStep + 0.5)); }
     // A new solid contact of the player car with `other`, as the physics step reports it.
     void contact(engine::GameObject& other);
+    // The gates on the road, and the player car leaving the newest one, as the physics step
+    // reports it.
+    std::vector<engine::GameObject*> activeGates() const;
+    void passGate();
 
     // Sets the body's velocity (along the road) and has the display read it, as the score's
     // step does.
@@ -98,6 +109,7 @@ public:
     engine::GameObject* hud = nullptr;    // "InGameResultUI"
     engine::GameObject* touch = nullptr;  // "TouchControlsUI"
     std::vector<engine::GameObject*> traffic;
+    game::CheckpointPoolSpawner* gatePool = nullptr;
 
     // Every widget the display looks for, under "InGameResultUI"; and the touch controls the
     // car's control looks for, under "TouchControlsUI". Each returns its group.
