@@ -13,9 +13,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Light.h"
-#include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "game/condition/PlayerCarFuelSystem.h"
 #include "game/flow/GameManager.h"
@@ -23,17 +22,17 @@
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/CheckpointManager.h"
 #include "game/scoring/CheckpointPoolSpawner.h"
-#include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/scoring/GameModeManager.h"
+#include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/scoring/TimeAttackManager.h"
 #include "support/RunScene.h"
 
 using engine::GameObject;
 using game::GameLevelSettings;
-using game::TimeAttackManager;
 using game::GameModeManager;
 using game::SaveManager;
+using game::TimeAttackManager;
 
 namespace {
 

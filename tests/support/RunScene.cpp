@@ -205,9 +205,4 @@ engine::Text* RunScene::text(const char* path) {
     return g ? g->getComponent<engine::Text>() : nullptr;
 }
 
-engine::Image* RunScene::image(const char* path) {
-    engine::GameObject* g = widget(path);
-    return g ? g->getComponent<engine::Image>() : nullptr;
-}
-
 }  // namespace testsupport

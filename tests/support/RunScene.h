@@ -10,7 +10,6 @@
 namespace engine {
 class Button;
 class GameObject;
-class Image;
 class Rigidbody;
 class Scene;
 class Text;
@@ -118,10 +117,9 @@ public:
     // A traffic car as the player meets it: tagged, kinematic, one solid box, TrafficCarsDestroy.
     static engine::GameObject& buildTrafficCar(engine::Scene& s, const glm::vec3& at);
 
-    // A display widget by scene path ("ScoreUI/Score"), and its text or image.
+    // An active display widget by scene path ("ScoreUI/Score"), and its text.
     static engine::GameObject* widget(const char* path);
     static engine::Text* text(const char* path);
-    static engine::Image* image(const char* path);
 };
 
 }  // namespace testsupport
