@@ -2,24 +2,44 @@
 
 #include "engine/core/ExecutionOrder.h"
 #include "game/camera/CameraCustomController.h"
+#include "game/hud/InGamePlayerStatusUI.h"
 #include "game/persistence/SaveManager.h"
+#include "game/scoring/CheckpointPoolSpawner.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/scoring/GameModeManager.h"
+#include "game/scoring/RoadBonusScoreCalc.h"
+#include "game/scoring/TimeAttackManager.h"
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "game/world/EnvironmentPoolSpawner.h"
 
 namespace game {
 
-// Lower runs first; classes not listed run at 0, in creation order.
+// Lower runs first; classes not listed run at 0, in creation order. An order holds for every
+// hook of the class, creation and start alike.
 //
-// Bands: -400 the save data (loaded before anything reads it), -300 the time-attack clock (the run configuration switches it when created), -200 the
-// run configuration (everything else reads its flags), -100 what reads those flags when it is
-// created, 0 the cars and everything else, 100 the camera.
+// Bands: -400 the save data (loaded before anything reads it), -350 the checkpoint pool, -300
+// the time-attack clock (the run configuration switches it when created), -290 and -280 the
+// display and the score, -200 the run configuration (everything else reads its flags), -100 what
+// reads those flags when it is created, 0 the cars and everything else, 100 the camera.
 void GameExecutionOrder::install() {
     using engine::ExecutionOrder;
 
     // The save data is loaded when its manager is created; everything else reads it.
     ExecutionOrder::set<SaveManager>(-400);
+
+    // The checkpoint gates are made when their pool starts; the display and the score look for
+    // every gate, parked ones included, when they start, so the pool starts before both.
+    ExecutionOrder::set<CheckpointPoolSpawner>(-350);
+
+    // The clock must be there when the run configuration switches it on or off at creation, and
+    // must have set its 20 s when the display starts and shows the time.
+    ExecutionOrder::set<TimeAttackManager>(-300);
+
+    // The display sets its speed multiplier when it starts; the score builds its speed barriers
+    // from that multiplier when it starts, and the damage and the camera read the display speed,
+    // so the display starts before all of them.
+    ExecutionOrder::set<InGamePlayerStatusUI>(-290);
+    ExecutionOrder::set<RoadBonusScoreCalc>(-280);
 
     // The stored choices become scene flags before anything else looks at them.
     ExecutionOrder::set<GameModeManager>(-200);

@@ -137,6 +137,14 @@ GameObject* GameObject::findWithTag(std::string_view tag) {
     return nullptr;
 }
 
+std::vector<GameObject*> GameObject::loadedRoots() {
+    std::vector<GameObject*> out;
+    for (Scene* s : Engine::current().scenes().loadedScenes())
+        for (const auto& r : s->roots())
+            if (!r->destroyed()) out.push_back(r.get());
+    return out;
+}
+
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (Scene* s : Engine::current().scenes().loadedScenes())

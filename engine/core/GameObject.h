@@ -97,6 +97,15 @@ public:
     static GameObject* find(std::string_view name);  // active objects only
     static GameObject* findWithTag(std::string_view tag);  // first active object with the tag
     static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+    // Every component of type T in the loaded scenes, active scene first, depth first; with
+    // includeInactive also those on inactive objects (a pool's parked copies).
+    template <class T>
+    static std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (GameObject* root : loadedRoots()) root->getComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    static std::vector<GameObject*> loadedRoots();  // roots of the loaded scenes, active scene first
 
 private:
     friend class Scene;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -28,6 +29,10 @@ inline glm::quat quatLerp(const glm::quat& a, const glm::quat& b, float t) {
 }
 
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// Nearest whole number, halves to the even one (2.5 -> 2, 3.5 -> 4).
+inline float roundHalfEven(float v) { return v - std::remainder(v, 1.0f); }
+// amount / whole, or 0 when whole is 0 or less: a bar of an empty or broken scale shows nothing.
+inline float ratioOrZero(float amount, float whole) { return whole > 0.0f ? amount / whole : 0.0f; }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * clamp01(t); }
 

@@ -4,7 +4,9 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "game/GameLinks.h"
+#include "game/condition/PlayerCollision.h"
+#include "game/hud/InGamePlayerStatusUI.h"
+#include "game/scoring/RoadBonusScoreCalc.h"
 
 namespace game {
 
@@ -16,19 +18,20 @@ void CameraCustom::onStart() {
 
     // The car's condition sets its singleton when created, so it is there by now if the scene
     // has one; without it the camera simply never shakes on hits.
-    if (engine::Event* hit = GameLinks::resolve(GameLinks::playerCollisionOnCollision))
-        hit->subscribe(this, [this] { Instance_OnCollision(); });
-    if (engine::SenderEvent* wreck = GameLinks::resolve(GameLinks::playerCollisionOnHealthZero))
-        wreck->subscribe(this, [this](engine::Component* sender, const engine::EventArgs& e) {
+    if (PlayerCollision* condition = PlayerCollision::Instance) {
+        condition->OnCollision.subscribe(this, [this] { Instance_OnCollision(); });
+        condition->OnHealthZero.subscribe(this, [this](engine::Component* sender, const engine::EventArgs& e) {
             Instance_OnHealthZero(sender, e);
         });
+    }
 }
 
 void CameraCustom::onPhysicsStep() {
     CameraMovement();
-    const float* speed = GameLinks::resolve(GameLinks::statusUICurrentSpeed);
-    const float* barrier = GameLinks::resolve(GameLinks::scoreHighSpeedBarrier);
-    if (speed && barrier && *speed > *barrier) ShakeCamera(duration, magnitude);
+    const InGamePlayerStatusUI* display = InGamePlayerStatusUI::Instance;
+    const RoadBonusScoreCalc* score = RoadBonusScoreCalc::Instance;
+    if (!display || !score) return missing_("CameraCustom: no InGamePlayerStatusUI or RoadBonusScoreCalc; no high-speed jitter");
+    if (display->currentSpeed() > score->highSpeedBarrier()) ShakeCamera(duration, magnitude);
 }
 
 void CameraCustom::CameraMovement() {

@@ -6,6 +6,7 @@
 #include "engine/core/Script.h"
 #include "engine/core/SenderEvent.h"
 #include "engine/core/Transform.h"
+#include "game/ErrorOnce.h"
 
 namespace game {
 
@@ -62,6 +63,7 @@ private:
     float duration = 0.0f;
     float magnitude = 0.1f;
     float shakeLerp = 0.6f;
+    ErrorOnce missing_;
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Engine.h"
-#include "game/GameLinks.h"
+#include "game/hud/InGamePlayerStatusUI.h"
 #include "game/vehicle/PlayerCarPhysics.h"
 
 namespace game {
@@ -22,7 +22,7 @@ void UtilsClass::onCreate() { bindInstance(Instance); }
 
 void UtilsClass::onStart() {
     GetPlayer();
-    playerStatusUI = GameLinks::resolve(GameLinks::sceneStatusUI);
+    playerStatusUI = InGamePlayerStatusUI::Instance;
     playerCarPhysics = findPlayerCarPhysics();
 }
 

@@ -7,9 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderSettings.h"
-#include "game/GameLinks.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/GameModeManager.h"
+#include "game/scoring/TimeAttackManager.h"
 
 namespace game {
 
@@ -21,8 +21,9 @@ engine::Light* firstLightInScene() {
     return nullptr;
 }
 
+// The clock is created first (its execution order), so it is there to switch if the scene has one.
 void setClockRunning(bool running) {
-    if (engine::Component* clock = GameLinks::resolve(GameLinks::timeAttackClock)) clock->setEnabled(running);
+    if (TimeAttackManager* clock = TimeAttackManager::Instance) clock->setEnabled(running);
 }
 
 void setLighting(engine::Light* light, const glm::vec4& lightColor, const glm::vec4& ambient) {
@@ -35,6 +36,13 @@ void GameLevelSettings::onCreate() {
     bindInstance(Instance);
     sceneLight = firstLightInScene();
 
+    applySavedChoices();
+    // Only time attack runs a clock: any other mode, or a stored number of no known mode, must not
+    // leave a clock running behind a hidden time panel.
+    setClockRunning(isTimeAttack);
+}
+
+void GameLevelSettings::applySavedChoices() {
     const SaveManager* save = SaveManager::Instance;
     if (!save) {
         engine::Debug::logWarning("GameLevelSettings: no save data; the scene's own flags stay");
@@ -46,12 +54,10 @@ void GameLevelSettings::onCreate() {
         case Mode::Endless:
             isEndless = true;
             isTimeAttack = false;
-            setClockRunning(false);
             break;
         case Mode::TimeAttack:
             isEndless = false;
             isTimeAttack = true;
-            setClockRunning(true);
             break;
         default: break;
     }

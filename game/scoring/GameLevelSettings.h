@@ -20,6 +20,9 @@ public:
     bool isNight = false;
 
     void onCreate() override;
+
+private:
+    void applySavedChoices();
 };
 
 }  // namespace game

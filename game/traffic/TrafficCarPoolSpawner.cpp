@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "game/GameLinks.h"
+#include "game/flow/GameManager.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/vehicle/PlayerCarPhysics.h"
 
@@ -40,10 +40,12 @@ void TrafficCarPoolSpawner::onFrame() {
         return;
     }
     if (stopped_) return;
-    const bool* ended = GameLinks::resolve(GameLinks::gameHasEnded);
-    if (ended && *ended) return;
     if (timer > 0.0f) return;
     if (!(playerPhysics->moveInput > 0.0f)) return;
+    // Traffic belongs to a live run: none once it has ended, and none without a run at all.
+    const GameManager* run = GameManager::Instance;
+    if (!run) return missing_("TrafficCarPoolSpawner: no GameManager; no traffic");
+    if (run->gameHasEnded) return;
     for (int i = 0; i < n + 1; ++i) TrafficSpawnPos();
     timer += timerMax;
 }

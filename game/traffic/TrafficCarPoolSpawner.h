@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "game/ErrorOnce.h"
 #include "game/world/ObjectPoolingMaster.h"
 
 namespace game {
@@ -36,6 +37,7 @@ private:
 
     uint64_t spawned_ = 0;
     bool stopped_ = false;
+    ErrorOnce missing_;
 };
 
 }  // namespace game

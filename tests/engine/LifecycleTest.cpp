@@ -254,6 +254,22 @@ TEST_F(LifecycleTest, FindingByTagNameChildAndTypeIncludingInactive) {
     std::vector<Recorder*> activeOnly;
     for (auto& root : engine.scenes().active().roots()) root->getComponentsInChildren<Recorder>(activeOnly, false);
     EXPECT_EQ(activeOnly.size(), 1u);
+    EXPECT_EQ(GameObject::findObjectsOfType<Recorder>(true), all);
+    EXPECT_EQ(GameObject::findObjectsOfType<Recorder>(), activeOnly);
+}
+
+TEST_F(LifecycleTest, FindingByTypeCoversThePersistentSetAfterTheActiveScene) {
+    registerScene("S", 0, [&](Scene& s) {
+        auto& kept = s.createObject("Kept");
+        kept.addComponent<Recorder>(log, "kept");
+        engine::SceneManager::dontDestroyOnLoad(kept);
+        s.createObject("Local").addComponent<Recorder>(log, "local");
+    });
+    engine.scenes().loadNow("S");
+    const auto found = GameObject::findObjectsOfType<Recorder>();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->gameObject().name(), "Local");
+    EXPECT_EQ(found[1]->gameObject().name(), "Kept");
 }
 
 TEST_F(LifecycleTest, ComponentAddedToALiveObjectWakesAtOnce) {

@@ -6,21 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/SenderEvent.h"
-#include "game/GameLinks.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/GameExecutionOrder.h"
 #include "game/camera/CameraCustomController.h"
 #include "game/camera/ShakeableTransform.h"
 #include "game/camera/UtilsClass.h"
+#include "game/condition/PlayerCollision.h"
+#include "game/hud/InGamePlayerStatusUI.h"
+#include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/vehicle/PlayerCarPhysics.h"
+#include "support/RunScene.h"
 
 using engine::GameObject;
 using game::CameraCustom;
-using game::GameLinks;
+using game::PlayerCollision;
 using game::ShakeableTransform;
 using game::UtilsClass;
 
@@ -42,48 +46,41 @@ void expectNear(glm::vec3 a, glm::vec3 b, float tol = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-// Stands in for the car's condition, the display and the score: the events and values the
-// camera reads through their singletons.
-struct ConditionDouble : engine::Script {
-    engine::Event OnCollision;
-    engine::SenderEvent OnHealthZero;
-    float currentSpeed = 0.0f;
-    float highSpeedBarrier = 100.0f;
-};
+// The display speed of a car that drives sideways at `speed / 3` (the follow ignores X), against
+// a high-speed barrier of 102 (a top drive value of 40, times 3, times 0.85): the real display and
+// score, as the camera reads them.
+constexpr float kBarrier = 102.0f;
 
 struct CameraRig {
     struct Options {
         bool car = true;
-        bool condition = true;
+        bool condition = true;  // the car's condition, whose events the test raises itself
         glm::vec3 cameraAt{0.0f};
         glm::vec3 carAt{0.0f, 0.5f, 0.0f};
         glm::vec3 offset2{7.0f, 2.0f, -6.0f};  // X is ignored by the follow
         float duration = 0.0625f;
-        float speed = 0.0f;
+        float speed = -1.0f;  // >= 0: a moving car with the display and the score
     };
 
     engine::Engine engine;
     GameObject* car = nullptr;
-    ConditionDouble* condition = nullptr;
+    PlayerCollision* condition = nullptr;
     CameraCustom* camera = nullptr;
     const glm::quat tilt = glm::angleAxis(glm::radians(12.0f), glm::vec3(1, 0, 0));
 
     explicit CameraRig(const Options& o) {
-        GameLinks::reset();
+        game::GameExecutionOrder::install();
         build(engine, [&](engine::Scene& s) {
             if (o.car) {
                 car = &s.createObject("Car");
                 car->setTag("Player");
                 car->transform().setPosition(o.carAt);
             }
+            if (o.car && o.speed >= 0.0f) buildSpeedReaders(s, o.speed);
             if (o.condition) {
-                condition = &s.createObject("Condition").addComponent<ConditionDouble>();
-                condition->currentSpeed = o.speed;
-                ConditionDouble* d = condition;
-                GameLinks::playerCollisionOnCollision = [d] { return &d->OnCollision; };
-                GameLinks::playerCollisionOnHealthZero = [d] { return &d->OnHealthZero; };
-                GameLinks::statusUICurrentSpeed = [d] { return &d->currentSpeed; };
-                GameLinks::scoreHighSpeedBarrier = [d] { return &d->highSpeedBarrier; };
+                // Created, so it is the singleton, but never started: only its events are used.
+                condition = &s.createObject("Condition").addComponent<PlayerCollision>();
+                condition->setEnabled(false);
             }
             GameObject& camObj = s.createObject("Main Camera");
             camObj.transform().setPosition(o.cameraAt);
@@ -93,7 +90,18 @@ struct CameraRig {
             camera->setDuration(o.duration);
         });
     }
-    ~CameraRig() { GameLinks::reset(); }
+
+    void buildSpeedReaders(engine::Scene& s, float speed) {
+        testsupport::RunScene::buildTouchControls(s);
+        testsupport::RunScene::buildWidgets(s);
+        for (const char* n : {"LR", "LF", "RF", "RR"}) s.createObject(n, car);
+        auto& body = car->addComponent<engine::Rigidbody>();
+        body.setUseGravity(false);
+        body.setVelocity({speed / 3.0f, 0.0f, 0.0f});
+        car->addComponent<game::PlayerCarPhysics>().accelSpeed = 40.0f;
+        s.createObject("Display").addComponent<game::InGamePlayerStatusUI>();
+        s.createObject("Score").addComponent<game::RoadBonusScoreCalc>();
+    }
 
     glm::vec3 camPos() const { return camera->transform().position(); }
 };
@@ -128,10 +136,13 @@ TEST(ChaseCamera, FollowsHeightAndDistanceButStaysOverTheCentreLine) {
 }
 
 TEST(ChaseCamera, WithoutCarOrConditionTheSceneRunsAndNothingShakes) {
+    engine::Debug::Capture log;
     CameraRig rig({.car = false, .condition = false, .cameraAt = {1, 2, 3}});
     for (int i = 0; i < 10; ++i) rig.engine.frame(kStep);
     EXPECT_EQ(rig.camPos(), glm::vec3(1, 2, 3));
     EXPECT_EQ(rig.camera->getTarget(), nullptr);
+    // No display or score to read the speed from: said once, and the follow still runs.
+    EXPECT_EQ(log.count("CameraCustom: no InGamePlayerStatusUI or RoadBonusScoreCalc; no high-speed jitter"), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,13 +155,14 @@ TEST(ChaseCamera, HighSpeedJitterOnlyStrictlyAboveTheBarrier) {
         bool jitters;
     };
     const std::vector<Case> cases = {
-        {"below", 80.0f, false}, {"at the barrier", 100.0f, false}, {"just above", 100.01f, true}};
+        {"below", 80.0f, false}, {"at the barrier", kBarrier, false}, {"just above", kBarrier + 0.01f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Random::initState(5);
         // Camera already where the follow wants it: (0, 1 + 2, 10 - 6).
         CameraRig rig({.cameraAt = {0, 3, 4}, .carAt = {0, 1, 10}, .offset2 = {0, 2, -6}, .duration = 0.02f,
                        .speed = c.speed});
+        ASSERT_FLOAT_EQ(game::RoadBonusScoreCalc::Instance->highSpeedBarrier(), 0.0f) << "not started yet";
         const glm::vec3 desired(0, 3, 4);
         glm::vec3 before = rig.camPos();
         float farthest = 0.0f;
@@ -179,7 +191,7 @@ TEST(ChaseCamera, HighSpeedJitterOnlyStrictlyAboveTheBarrier) {
 
 namespace {
 // Offset of the first jitter of a burst raised by `raise` on a camera standing at the origin.
-glm::vec3 firstBurstJitter(void (*raise)(ConditionDouble&)) {
+glm::vec3 firstBurstJitter(void (*raise)(PlayerCollision&)) {
     CameraRig rig({.car = false});
     rig.engine.frame(kFrame);
     engine::Random::initState(21);
@@ -189,8 +201,8 @@ glm::vec3 firstBurstJitter(void (*raise)(ConditionDouble&)) {
 }  // namespace
 
 TEST(ChaseCamera, WreckBurstIsOneAndAHalfTimesAHitBurst) {
-    const glm::vec3 hit = firstBurstJitter([](ConditionDouble& d) { d.OnCollision.raise(); });
-    const glm::vec3 wreck = firstBurstJitter([](ConditionDouble& d) { d.OnHealthZero.raise(&d); });
+    const glm::vec3 hit = firstBurstJitter([](PlayerCollision& d) { d.OnCollision.raise(); });
+    const glm::vec3 wreck = firstBurstJitter([](PlayerCollision& d) { d.OnHealthZero.raise(&d); });
     EXPECT_GT(glm::length(hit), 0.0f);
     EXPECT_LE(glm::length(hit), 0.06f + 1e-6f);
     expectNear(wreck, hit * 1.5f, 1e-6f);

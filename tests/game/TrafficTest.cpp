@@ -18,7 +18,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/GameLinks.h"
+#include "game/flow/GameManager.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/traffic/TrafficCarHit.h"
 #include "game/traffic/TrafficCarPhysics.h"
@@ -409,7 +409,7 @@ struct PoolRig {
     engine::Engine engine;
     TrafficCarPoolSpawner* spawner = nullptr;
     game::PlayerCarPhysics* player = nullptr;
-    bool ended = false;
+    game::GameManager* run = nullptr;  // its flags only: created, never started
 
     PoolRig(Road road, int laneMin, int laneMax, int poolSize, const char* sceneName = "ForestScene") {
         engine.scenes().registerScene(0, sceneName, [&, road, laneMin, laneMax, poolSize](engine::Scene& s) {
@@ -417,6 +417,8 @@ struct PoolRig {
             if (!menu) {
                 buildSettings(s, road);
                 player = &buildPlayer(s, {0, 0.5f, 100});
+                run = &s.createObject("GameManager").addComponent<game::GameManager>();
+                run->setEnabled(false);
             }
             auto& obj = s.createObject("TrafficCarPoolSpawner");
             spawner = &obj.addComponent<TrafficCarPoolSpawner>();
@@ -429,10 +431,8 @@ struct PoolRig {
             for (int i = 0; i < poolSize; ++i)
                 spawner->gameObjectPrefab.emplace_back("Car" + std::to_string(i), [](GameObject&) {}, true);
         });
-        game::GameLinks::gameHasEnded = [this]() -> const bool* { return &ended; };
         engine.scenes().loadNow(sceneName);
     }
-    ~PoolRig() { game::GameLinks::reset(); }
 
     int active() const { return spawner->activeCount(); }
     void gas(bool held) { player->MovePress(held ? 1.0f : 0.0f); }  // as a bound pedal button does
@@ -501,11 +501,20 @@ TEST(TrafficSpawning, GasOnTheKeysOrAPadBringsTrafficLikeTheTouchPedal) {
 TEST(TrafficSpawning, NoWavesOnceTheRunHasEnded) {
     PoolRig rig(Road::TwoWay, 1, 2, 100);
     rig.gas(true);
-    rig.ended = true;
+    rig.run->gameHasEnded = true;
     for (int i = 0; i < 120; ++i) EXPECT_EQ(rig.frame(), 0);
-    rig.ended = false;  // the backlog comes as waves on consecutive frames
+    rig.run->gameHasEnded = false;  // the backlog comes as waves on consecutive frames
     EXPECT_GT(rig.frame(), 0);
     EXPECT_GT(rig.frame(), 0);
+}
+
+TEST(TrafficSpawning, WithoutARunManagerThereIsNoTrafficAndOneError) {
+    engine::Debug::Capture log;
+    PoolRig rig(Road::TwoWay, 1, 2, 100);
+    game::GameManager::Instance = nullptr;  // as in a scene that has none
+    rig.gas(true);
+    for (int i = 0; i < 120; ++i) EXPECT_EQ(rig.frame(), 0);
+    EXPECT_EQ(log.count("TrafficCarPoolSpawner: no GameManager; no traffic"), 1u);
 }
 
 TEST(TrafficSpawning, PlacementFollowsTheRoadConditionAndTheLane) {

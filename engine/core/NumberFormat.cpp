@@ -1,0 +1,57 @@
+#include "engine/core/NumberFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <locale>
+
+namespace engine {
+
+namespace {
+char g_override = '\0';
+
+char localeSeparator() {
+    try {
+        return std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
+    } catch (const std::exception&) {
+        return '.';  // a locale the system does not have
+    }
+}
+
+std::string withSeparator(std::string text) {
+    const char sep = NumberFormat::decimalSeparator();
+    if (sep != '.') std::replace(text.begin(), text.end(), '.', sep);
+    return text;
+}
+}  // namespace
+
+char NumberFormat::decimalSeparator() {
+    if (g_override) return g_override;
+    static const char fromLocale = localeSeparator();
+    return fromLocale;
+}
+
+void NumberFormat::setDecimalSeparatorOverride(char separator) { g_override = separator; }
+
+std::string NumberFormat::fixed(double value, int decimals) {
+    decimals = std::clamp(decimals, 0, 15);
+    if (std::isfinite(value)) {
+        // printf rounds an exact tie to even; the screen's format rounds it away from zero. The
+        // fused multiply-add tells an exact tie from a value a hair off one.
+        const double scale = std::pow(10.0, decimals);
+        const double whole = std::floor(std::abs(value) * scale);
+        if (std::fma(std::abs(value), scale, -(whole + 0.5)) == 0.0) value = std::copysign((whole + 1.0) / scale, value);
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    return withSeparator(buf);
+}
+
+std::string NumberFormat::general(float value) {
+    char buf[64];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return withSeparator(std::string(buf, result.ptr));
+}
+
+}  // namespace engine

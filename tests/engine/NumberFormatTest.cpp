@@ -1,0 +1,61 @@
+// Numbers as the screen shows them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/MathUtil.h"
+#include "engine/core/NumberFormat.h"
+
+using engine::NumberFormat;
+
+namespace {
+// The locale's separator for the whole test, '.' unless a case sets another.
+struct Separator {
+    explicit Separator(char c) { NumberFormat::setDecimalSeparatorOverride(c); }
+    ~Separator() { NumberFormat::setDecimalSeparatorOverride('\0'); }
+};
+}  // namespace
+
+TEST(NumberFormat, FixedDecimalsRoundExactTiesAwayFromZero) {
+    Separator dot('.');
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {20.0, 1, "20.0"},     {0.25, 1, "0.3"},     {0.35, 1, "0.3"},  // 0.35 is a little below its tie
+        {2.5, 0, "3"},         {3.5, 0, "4"},        {-2.5, 0, "-3"},     {100.2, 0, "100"},
+        {99.96, 1, "100.0"},   {1234567.25, 1, "1234567.3"},            {0.0, 0, "0"},
+        {static_cast<double>(33.4f * 3.0f), 0, "100"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NumberFormat::fixed(c.value, c.decimals), c.text) << c.value;
+}
+
+TEST(NumberFormat, GeneralIsTheShortestTextOfTheFloat) {
+    Separator dot('.');
+    EXPECT_EQ(NumberFormat::general(28.0f), "28");
+    EXPECT_EQ(NumberFormat::general(27.5f), "27.5");
+    EXPECT_EQ(NumberFormat::general(0.1f), "0.1");
+    EXPECT_EQ(NumberFormat::general(0.0f), "0");
+}
+
+TEST(NumberFormat, TheLocalesSeparatorReplacesThePoint) {
+    Separator comma(',');
+    EXPECT_EQ(NumberFormat::fixed(20.0, 1), "20,0");
+    EXPECT_EQ(NumberFormat::general(27.5f), "27,5");
+    EXPECT_EQ(NumberFormat::decimalSeparator(), ',');
+}
+
+TEST(MathUtil, RoundHalfEvenAndRatioOrZero) {
+    struct Case {
+        float v, rounded;
+    };
+    for (const Case& c : {Case{2.5f, 2.0f}, Case{3.5f, 4.0f}, Case{-2.5f, -2.0f}, Case{27.4f, 27.0f}, Case{27.6f, 28.0f},
+                          Case{28.5f, 28.0f}, Case{0.0f, 0.0f}})
+        EXPECT_EQ(engine::roundHalfEven(c.v), c.rounded) << c.v;
+    EXPECT_EQ(engine::ratioOrZero(1.0f, 4.0f), 0.25f);
+    EXPECT_EQ(engine::ratioOrZero(1.0f, 0.0f), 0.0f);
+    EXPECT_EQ(engine::ratioOrZero(1.0f, -4.0f), 0.0f);
+}
