@@ -442,7 +442,7 @@ TEST(CarFuel, DrainsByPedalOnlyWhileTheRunIsLive) {
         RunScene::Options o;
         o.countdown = 2;
         RunScene run(o);
-        run.physics->moveInput = c.moveInput;
+        run.physics->MovePress(c.moveInput);  // held like a touch control, so the axes leave it be
         run.frames(64 * 3 + 1, kFrame);  // the countdown: nothing drains
         EXPECT_FLOAT_EQ(run.fuel->fuel, 100.0f);
         ASSERT_TRUE(run.manager->gameIsResumed) << "released on this frame, after the tank's step";
@@ -463,7 +463,7 @@ TEST(CarFuel, RunningDryEndsTheRunOnce) {
     });
     run.manager->OnEndNoFuel.subscribe(nullptr, [&] { ++ends; });
     run.fuel->fuel = 1.0f;
-    run.physics->moveInput = 1.0f;
+    run.physics->MovePress(1.0f);
     run.frames(31, kFrame);
     EXPECT_EQ(empty, 0);
     run.frames(1, kFrame);  // 2 x 32/64 = 1: dry on this frame
