@@ -161,6 +161,41 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
         if (traffic.poolSize > 0 && traffic.kinds.empty())
             throw std::runtime_error("traffic: a pool with no kinds of car");
     }
+    if (j.contains("run")) {
+        const auto& r = j.at("run");
+        read(r, "countdown", t.run.countdown);
+        read(r, "uiLerpSpeed", t.run.uiLerpSpeed);
+        read(r, "nearMissMargin", t.run.nearMissMargin);
+        if (t.run.countdown < 1) throw std::runtime_error("run: the countdown needs at least 1");
+    }
+    if (j.contains("fuelCans")) {
+        const auto& f = j.at("fuelCans");
+        FuelCans& c = t.fuelCans;
+        read(f, "poolSize", c.poolSize);
+        read(f, "laneMin", c.laneMin);
+        read(f, "laneMax", c.laneMax);
+        read(f, "distanceMin", c.distanceMin);
+        read(f, "distanceMax", c.distanceMax);
+        read(f, "timerMax", c.timerMax);
+        read(f, "sinMagnitude", c.sinMagnitude);
+        read(f, "sinSpeed", c.sinSpeed);
+        read(f, "yposOffset", c.yposOffset);
+        read(f, "trigger", c.trigger);
+    }
+    if (j.contains("gates")) {
+        const auto& g = j.at("gates");
+        read(g, "poolSize", t.gates.poolSize);
+        read(g, "distanceMin", t.gates.distanceMin);
+        read(g, "distanceMax", t.gates.distanceMax);
+        // The next gate is placed while the passed one is still on the road.
+        if (t.gates.poolSize < 2) throw std::runtime_error("gates: a pool of at least 2");
+    }
+    if (j.contains("fuelPointer")) {
+        const auto& p = j.at("fuelPointer");
+        read(p, "positionOffset", t.fuelPointer.positionOffset);
+        read(p, "distance", t.fuelPointer.distance);
+        read(p, "lerpSpeed", t.fuelPointer.lerpSpeed);
+    }
     return t;
 }
 

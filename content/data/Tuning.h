@@ -11,7 +11,8 @@ namespace content {
 
 // The scene values of a driving scene that a designer tunes: the player car's body, springs,
 // grip and drive, road and scenery streaming distances, the chase camera, fog and light, the
-// autopilot, and the traffic pool with its kinds of car. Loaded from content/data/tuning.json;
+// autopilot, the traffic pool with its kinds of car, and the run's content (countdown, display
+// easing, near-miss zone, fuel cans, checkpoint gates, fuel pointer). Loaded from content/data/tuning.json;
 // tests copy and change it.
 class Tuning {
 public:
@@ -111,6 +112,36 @@ public:
         std::vector<TrafficKind> kinds;
     };
 
+    struct Run {
+        int countdown = 3;         // GameManager.gameCountdownAmount
+        float uiLerpSpeed = 0.1f;  // share of the gap a display bar closes per update
+        // How far the near-miss zone reaches beyond the car's body on each side (x), above (y)
+        // and at each end (z).
+        glm::vec3 nearMissMargin{1.5f, 0.5f, 1.5f};
+    };
+    struct FuelCans {
+        int poolSize = 4;
+        int laneMin = -6;
+        int laneMax = 7;  // exclusive
+        int distanceMin = 180;
+        int distanceMax = 420;  // exclusive
+        float timerMax = 0.5f;
+        float sinMagnitude = 0.15f;
+        float sinSpeed = 3.0f;
+        float yposOffset = 1.3f;
+        glm::vec3 trigger{3.0f, 3.0f, 3.0f};  // size of the pickup volume around the can
+    };
+    struct Gates {
+        int poolSize = 3;
+        int distanceMin = 350;
+        int distanceMax = 650;  // exclusive
+    };
+    struct FuelPointer {
+        glm::vec3 positionOffset{0.0f, 1.6f, 0.0f};
+        float distance = 10.0f;
+        float lerpSpeed = 10.0f;
+    };
+
     Car car;
     Road road;
     Environment environment;
@@ -119,6 +150,10 @@ public:
     Light light;
     Autopilot autopilot;
     Traffic traffic;
+    Run run;
+    FuelCans fuelCans;
+    Gates gates;
+    FuelPointer fuelPointer;
 
     static Tuning fromJson(const nlohmann::json& j);
     // content/data/tuning.json, read once.

@@ -14,6 +14,10 @@
 #include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/condition/HealthSystem.h"
+#include "game/condition/PlayerCarFuelSystem.h"
+#include "game/condition/PlayerCollision.h"
+#include "game/condition/PlayerHealth.h"
 #include "game/vehicle/PlayerCarPhysics.h"
 
 namespace content {
@@ -48,10 +52,25 @@ void effectPlaces(engine::GameObject& car, const Tuning::Car& t) {
     child(vfx, "TailTrailRight", glm::vec3(0.64f, 0.24f, -zf - 0.05f));
 }
 
+// The near-miss zone: a trigger around the body, wider and longer by the margin, from the body's
+// underside up (so it stays off the road). Untagged, so it picks up neither fuel cans nor gates,
+// and on "Ignore Raycast", so no wheel or traffic ray ever stops on it.
+void nearMissZone(engine::GameObject& car, const glm::vec3& margin) {
+    const float top = CarModel::kBodyTop + 0.56f + margin.y;  // over the cabin
+    auto& zone = child(car, "NearMissZone", glm::vec3(0.0f));
+    zone.setLayer(engine::LayerMask::IgnoreRaycast);
+    auto& box = zone.addComponent<engine::BoxCollider>();
+    box.setIsTrigger(true);
+    box.setCenter(glm::vec3(0, (CarModel::kBodyBottom + top) * 0.5f, 0));
+    box.setSize(glm::vec3(CarModel::kWidth + 2.0f * margin.x, top - CarModel::kBodyBottom,
+                          CarModel::kLength + 2.0f * margin.z));
+}
+
 }  // namespace
 
 engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
     const Tuning::Car t = tuning.car;
+    const glm::vec3 nearMissMargin = tuning.run.nearMissMargin;
     const glm::vec3 paint = t.paints.empty()
                                 ? glm::vec3(0.78f, 0.08f, 0.07f)
                                 : t.paints[static_cast<size_t>(carIndex < 0 ? 0 : carIndex) % t.paints.size()];
@@ -61,7 +80,7 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
     auto cache = std::make_shared<std::optional<Meshes>>();
     engine::Template tmpl(
         "PlayerCar",
-        [t, paint, cache](engine::GameObject& car) {
+        [t, paint, cache, nearMissMargin](engine::GameObject& car) {
             if (!*cache) {
                 auto palette = [&](const std::string& slot) { return CarModel::color(slot, paint); };
                 Meshes m;
@@ -109,6 +128,13 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
             physics.wheelsRadius = t.wheelsRadius;
             physics.groundRayLength = t.groundRayLength;
 
+            // The car's condition: health and near misses, the tank, and the plain health
+            // store and marker the scenes carry.
+            car.addComponent<game::PlayerCollision>();
+            car.addComponent<game::PlayerCarFuelSystem>();
+            car.addComponent<game::HealthSystem>().healthAmountMax = 100;
+            car.addComponent<game::PlayerHealth>();
+
             const Meshes& m = **cache;
             Visuals::attach(car, m.body, "Body");
             const char* names[4] = {"LR", "LF", "RF", "RR"};
@@ -117,6 +143,7 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
                 Visuals::attach(w, m.wheel, "Wheel");
             }
             effectPlaces(car, t);
+            nearMissZone(car, nearMissMargin);
         },
         true);
     tmpl.setPosition(t.startPosition);

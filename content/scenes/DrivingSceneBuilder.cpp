@@ -8,6 +8,7 @@
 #include "content/models/PlayerCarTemplate.h"
 #include "content/models/RoadPieces.h"
 #include "content/models/TrafficCarTemplate.h"
+#include "content/scenes/RunContent.h"
 #include "content/scenes/TrafficContactCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
@@ -81,7 +82,8 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
 
     // The player's car, in the paint of the chosen car.
     const int car = game::SaveManager::Instance ? game::SaveManager::Instance->currentCarIndex : 0;
-    PlayerCarTemplate::make(tuning, car).instantiate().addComponent<TrafficContactCounter>();
+    engine::GameObject& playerCar = PlayerCarTemplate::make(tuning, car).instantiate();
+    playerCar.addComponent<TrafficContactCounter>();
 
     // Traffic: the pool is made when the spawner starts; cars appear in the fog ahead.
     auto& trafficObj = scene.createObject("TrafficCarPoolSpawner");
@@ -111,7 +113,8 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     follow.setShakeLerp(tuning.camera.shakeLerp);
     follow.setDecreaseFactor(tuning.camera.decreaseFactor);
 
-    InRunCanvas::build(scene);
+    const InRunCanvas::Built canvas = InRunCanvas::build(scene);
+    RunContent::build(scene, tuning, canvas, playerCar);
 
     auto& lookObj = scene.createObject("DayNightLook");
     auto& look = lookObj.addComponent<DayNightLook>();

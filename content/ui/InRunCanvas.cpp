@@ -12,6 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "content/ui/LabelBackdrop.h"
+#include "game/hud/CrashMenuUI.h"
 #include "game/vehicle/PlayerCarResetButton.h"
 
 namespace content {
@@ -107,9 +109,16 @@ engine::GameObject& pad(engine::GameObject& parent, const std::string& name, con
     return g;
 }
 
+// A short message in the middle of the screen on its own dark panel, so it reads over a bright
+// sky as well as a night road.
+engine::Text& banner(engine::GameObject& g, const std::string& s, int size, const glm::vec4& color) {
+    panel(g, glm::vec4(0.03f, 0.04f, 0.06f, 0.62f));
+    return text(g, s, size, engine::TextAnchor::MiddleCenter, color, true);
+}
+
 }  // namespace
 
-engine::GameObject& InRunCanvas::build(engine::Scene& scene) {
+InRunCanvas::Built InRunCanvas::build(engine::Scene& scene) {
     auto& canvasObj = scene.createObject("InGameCanvas");
     canvasObj.setLayer(engine::LayerMask::UI);
     auto& canvas = canvasObj.addComponent<engine::Canvas>();
@@ -133,10 +142,11 @@ engine::GameObject& InRunCanvas::build(engine::Scene& scene) {
     readout(hud, "TimeAttackTimeUI", "TIME", "Time", "20.0", kTop, glm::vec2(0, -114), glm::vec2(160, 60), 26);
 
     auto& nearMiss = node(hud, "NearMissUI");
-    rect(nearMiss, kCenter, glm::vec2(0, 150), glm::vec2(420, 60));
-    text(nearMiss, "NEAR MISS!", 38, engine::TextAnchor::MiddleCenter, kAccent, true);
+    rect(nearMiss, kCenter, glm::vec2(0, 150), glm::vec2(360, 64));
+    banner(nearMiss, "NEAR MISS!", 38, kAccent);
     auto& checkpoint = node(hud, "CheckpointPassUI");
-    rect(checkpoint, kCenter, glm::vec2(0, 90), glm::vec2(420, 56));
+    rect(checkpoint, kCenter, glm::vec2(0, 80), glm::vec2(320, 58));
+    panel(checkpoint, glm::vec4(0.03f, 0.04f, 0.06f, 0.62f));
     auto& cpText = node(checkpoint, "CheckpointTime");
     cpText.addComponent<engine::RectTransform>().stretch();
     text(cpText, "TIME: 20S", 34, engine::TextAnchor::MiddleCenter, glm::vec4(0.4f, 0.9f, 1.0f, 1.0f), true);
@@ -160,7 +170,26 @@ engine::GameObject& InRunCanvas::build(engine::Scene& scene) {
     label.addComponent<engine::RectTransform>().stretch();
     text(label, "RESET", 18, engine::TextAnchor::MiddleCenter, kWhite, true);
     reset.addComponent<game::PlayerCarResetButton>();
-    return canvasObj;
+
+    Built built;
+    built.canvas = &canvasObj;
+    built.hud = &hud;
+    built.touchControls = &touch;
+
+    // The start countdown, big in the middle; the run manager hides it after "GO!".
+    auto& countdown = node(canvasObj, "CountdownUI");
+    rect(countdown, kCenter, glm::vec2(0, 70), glm::vec2(300, 210));
+    built.countdown = &banner(countdown, "3", 150, kAccent);
+
+    // The crash menu, for now its end message: empty (and its panel hidden) until a run ends.
+    auto& menu = node(canvasObj, "CrashMenuUI");
+    menu.addComponent<engine::RectTransform>().stretch();
+    built.crashMenu = &menu.addComponent<game::CrashMenuUI>();
+    auto& message = node(menu, "EndGameMessage");
+    rect(message, kCenter, glm::vec2(0, 90), glm::vec2(760, 150));
+    built.crashMenu->endGameMessage = &banner(message, "", 80, glm::vec4(1.0f, 0.36f, 0.26f, 1.0f));
+    message.addComponent<LabelBackdrop>();
+    return built;
 }
 
 }  // namespace content

@@ -3,18 +3,31 @@
 namespace engine {
 class Scene;
 class GameObject;
+class Text;
 }  // namespace engine
+
+namespace game {
+class CrashMenuUI;
+}
 
 namespace content {
 
 // The in-run interface of a driving scene, in the 1280x720 reference frame: the running display
 // ("InGameResultUI": score, speed, distance, high-speed and oncoming timers, health and fuel
 // bars, time-attack time, near-miss and checkpoint pop-ups), the touch controls
-// ("TouchControlsUI": "TurnLeft", "TurnRight", "Brake", "Gas") and the reset button.
+// ("TouchControlsUI": "TurnLeft", "TurnRight", "Brake", "Gas"), the reset button, the start
+// countdown ("CountdownUI") and the crash menu's end message ("CrashMenuUI/EndGameMessage").
+// Every widget is active when the scene loads, as the display finds them by name.
 class InRunCanvas {
 public:
-    // Returns the canvas object.
-    static engine::GameObject& build(engine::Scene& scene);
+    struct Built {
+        engine::GameObject* canvas = nullptr;
+        engine::GameObject* hud = nullptr;            // "InGameResultUI"
+        engine::GameObject* touchControls = nullptr;  // "TouchControlsUI"
+        engine::Text* countdown = nullptr;
+        game::CrashMenuUI* crashMenu = nullptr;
+    };
+    static Built build(engine::Scene& scene);
 };
 
 }  // namespace content

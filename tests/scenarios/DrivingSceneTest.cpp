@@ -79,7 +79,9 @@ TEST(DrivingSceneTest, PlayerCarHasItsBodyWheelPointsAndEffectPlaces) {
     auto* rb = car.getComponent<engine::Rigidbody>();
     ASSERT_NE(rb, nullptr);
     EXPECT_GT(rb->mass(), 100.0f);
-    EXPECT_EQ(car.getComponentsInChildren<engine::BoxCollider>().size(), 2u);
+    int solids = 0;
+    for (const auto* box : car.getComponentsInChildren<engine::BoxCollider>()) solids += !box->isTrigger();
+    EXPECT_EQ(solids, 2) << "body and cabin";
     auto* physics = car.getComponent<game::PlayerCarPhysics>();
     ASSERT_NE(physics, nullptr);
     EXPECT_GT(physics->accelSpeed, 0.0f);
@@ -189,7 +191,9 @@ TEST(DrivingSceneTest, SceneryHasDayAndNightSetsWithSpawnPointsAndSomeBakedLight
 }
 
 TEST(DrivingSceneTest, InterfaceHasTheDisplayWidgetsTouchControlsAndResetButton) {
-    DriveRig rig;
+    DriveRig::Options o;
+    o.live = false;  // as loaded, before the display starts and hides what the run does not use
+    DriveRig rig(o);
     // The display looks these up among active objects, then their direct children.
     const std::pair<const char*, const char*> widgets[] = {
         {"ScoreUI", "Score"},       {"SpeedUI", "Speed"},        {"DistanceUI", "Distance"},
@@ -199,7 +203,7 @@ TEST(DrivingSceneTest, InterfaceHasTheDisplayWidgetsTouchControlsAndResetButton)
     };
     for (const auto& [name, child] : widgets) {
         GameObject* g = find(name);
-        ASSERT_NE(g, nullptr) << name;
+        ASSERT_NE(g, nullptr) << name << " (active at load)";
         if (!child) continue;
         GameObject* c = g->findChild(child);
         ASSERT_NE(c, nullptr) << name << "/" << child;

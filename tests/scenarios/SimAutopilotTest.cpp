@@ -33,7 +33,8 @@ const std::filesystem::path& folder() {
 std::string dataDir() { return " --data-dir '" + folder().string() + "'"; }
 
 TEST(SimAutopilotTest, ReportsTheCarDrivingOnAndTheRoadKept) {
-    const auto r = runOvertake("sim --scene ForestScene --autopilot --seconds 20 --seed 3 --daytime night --report -" + dataDir());
+    // 4 s of countdown, then 20 s of driving.
+    const auto r = runOvertake("sim --scene ForestScene --autopilot --seconds 24 --seed 3 --daytime night --report -" + dataDir());
     ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     ASSERT_TRUE(j.contains("player"));
@@ -47,7 +48,7 @@ TEST(SimAutopilotTest, ReportsTheCarDrivingOnAndTheRoadKept) {
     EXPECT_GE(j["roadPiecesAlive"].get<int>(), 2);
     EXPECT_LE(j["roadPiecesAlive"].get<int>(), 30);
 
-    const auto again = runOvertake("sim --scene ForestScene --autopilot --seconds 20 --seed 3 --daytime night --report -" + dataDir());
+    const auto again = runOvertake("sim --scene ForestScene --autopilot --seconds 24 --seed 3 --daytime night --report -" + dataDir());
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(nlohmann::json::parse(again.out)["player"], p) << "the same seed drives the same run";
 }

@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/flow/GameManager.h"
 #include "game/world/ObjectPoolingMaster.h"
 
 namespace testsupport {
@@ -46,6 +47,7 @@ DriveRig::DriveRig(const Options& options) : dataDir_(freshDataDir()) {
     car_ = engine::GameObject::findWithTag("Player");
     if (!car_) throw std::runtime_error("no player car in " + scene);
     body_ = car_->getComponent<engine::Rigidbody>();
+    if (options.live && !untilLive()) throw std::runtime_error("the run in " + scene + " never went live");
 }
 
 DriveRig::~DriveRig() {
@@ -56,6 +58,13 @@ DriveRig::~DriveRig() {
 
 void DriveRig::frames(long n) {
     for (long i = 0; i < n; ++i) engine_.frame(kFrame);
+}
+
+bool DriveRig::untilLive(double limit) {
+    const game::GameManager* run = game::GameManager::Instance;
+    if (!run) return false;
+    for (long i = 0; i < static_cast<long>(limit / kFrame) && !run->gameIsResumed; ++i) frames(1);
+    return run->gameIsResumed;
 }
 
 double DriveRig::time() const { return engine_.gameTime(); }

@@ -29,6 +29,9 @@ public:
         // Off: the traffic pool is switched off before it starts, for measuring the car and the
         // streaming on an empty road.
         bool traffic = true;
+        // On: the rig runs the start countdown out ("3", "2", "1", "GO!"), so the car can be
+        // driven at once; off: it starts at the scene's first frame, the car held.
+        bool live = true;
     };
     static Options emptyRoad() {
         Options o;
@@ -48,6 +51,9 @@ public:
     engine::Rigidbody& body() const { return *body_; }
 
     void frames(long n);
+    // Runs frames until the run manager has released the car (at most `limit` seconds); false
+    // when it did not.
+    bool untilLive(double limit = 10.0);
     void seconds(double s) { frames(static_cast<long>(s / kFrame + 0.5)); }
     double time() const;
 

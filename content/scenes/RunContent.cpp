@@ -1,0 +1,58 @@
+#include "content/scenes/RunContent.h"
+
+#include "content/models/CheckpointGateTemplate.h"
+#include "content/models/FuelCanTemplate.h"
+#include "content/models/FuelPointerArrow.h"
+#include "content/scenes/RunEndRecorder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/condition/FuelPickUpPoolSpawner.h"
+#include "game/condition/PlayerCollision.h"
+#include "game/flow/GameManager.h"
+#include "game/hud/InGamePlayerStatusUI.h"
+#include "game/scoring/CheckpointPoolSpawner.h"
+#include "game/scoring/RoadBonusScoreCalc.h"
+#include "game/scoring/TimeAttackManager.h"
+
+namespace content {
+
+void RunContent::build(engine::Scene& scene, const Tuning& tuning, const InRunCanvas::Built& canvas,
+                       engine::GameObject& car) {
+    auto& manager = scene.createObject("GameManager").addComponent<game::GameManager>();
+    manager.gameCountdownAmount = tuning.run.countdown;
+    manager.countdownTextUI = canvas.countdown;
+    // The continue button comes with the crash menu; until then there is no continue.
+
+    auto& display = scene.createObject("InGamePlayerStatusUI").addComponent<game::InGamePlayerStatusUI>();
+    display.uiLerpSpeed = tuning.run.uiLerpSpeed;
+    display.crashMenuUI = canvas.crashMenu;
+    scene.createObject("RoadBonusScoreCalc").addComponent<game::RoadBonusScoreCalc>();
+    // Off as shipped: only the run configuration of a time-attack run switches the clock on.
+    scene.createObject("TimeAttackManager").addComponent<game::TimeAttackManager>().setEnabled(false);
+
+    if (auto* collision = car.getComponent<game::PlayerCollision>()) {
+        collision->crashMenu = canvas.crashMenu;
+        collision->InGameResultUI = canvas.hud;
+        collision->touchControlsUI = canvas.touchControls;
+    }
+
+    auto& gates = scene.createObject("CheckpointPoolSpawner").addComponent<game::CheckpointPoolSpawner>();
+    gates.gameObjectPoolSize = tuning.gates.poolSize;
+    gates.gameObjectPrefab = CheckpointGateTemplate::pool(tuning.gates);
+    gates.spawnPosZAxisMin = tuning.gates.distanceMin;
+    gates.spawnPosZAxisMax = tuning.gates.distanceMax;
+
+    auto& cans = scene.createObject("FuelPickUpPoolSpawner").addComponent<game::FuelPickUpPoolSpawner>();
+    cans.gameObjectPoolSize = tuning.fuelCans.poolSize;
+    cans.gameObjectPrefab = FuelCanTemplate::pool(tuning.fuelCans);
+    cans.spawnPosXAxisMin = tuning.fuelCans.laneMin;
+    cans.spawnPosXAxisMax = tuning.fuelCans.laneMax;
+    cans.spawnPosZAxisMin = tuning.fuelCans.distanceMin;
+    cans.spawnPosZAxisMax = tuning.fuelCans.distanceMax;
+    cans.timerMax = tuning.fuelCans.timerMax;
+
+    FuelPointerArrow::build(scene, tuning.fuelPointer);
+    scene.createObject("RunEndRecorder").addComponent<RunEndRecorder>();
+}
+
+}  // namespace content

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "content/data/Tuning.h"
+#include "content/ui/InRunCanvas.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace content {
+
+// The run of a driving scene, each part on its own object: the run manager with its countdown,
+// the display, the score, the time-attack clock (shipped off; the run configuration switches it
+// on in time attack), the checkpoint-gate and fuel-can pools with their templates, the fuel
+// pointer, and the recorder of the run's end for the report.
+class RunContent {
+public:
+    static void build(engine::Scene& scene, const Tuning& tuning, const InRunCanvas::Built& canvas,
+                      engine::GameObject& car);
+};
+
+}  // namespace content
