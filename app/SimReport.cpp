@@ -2,13 +2,20 @@
 
 #include <cmath>
 
+#include "content/scenes/FuelPickupCounter.h"
+#include "content/scenes/RunEndRecorder.h"
 #include "content/scenes/TrafficContactCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/condition/PlayerCarFuelSystem.h"
+#include "game/condition/PlayerCollision.h"
+#include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
+#include "game/scoring/RoadBonusScoreCalc.h"
+#include "game/scoring/TimeAttackManager.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
 #include "game/world/RoadSpawner.h"
 
@@ -16,10 +23,10 @@ namespace app {
 
 namespace {
 
-nlohmann::ordered_json vec(const glm::vec3& v) {
-    auto r = [](float x) { return std::round(static_cast<double>(x) * 1e4) / 1e4; };
-    return nlohmann::ordered_json::array({r(v.x), r(v.y), r(v.z)});
-}
+// Four decimals: enough to compare runs, short enough to read.
+double num(double x) { return std::round(x * 1e4) / 1e4; }
+
+nlohmann::ordered_json vec(const glm::vec3& v) { return nlohmann::ordered_json::array({num(v.x), num(v.y), num(v.z)}); }
 
 template <class T>
 T* findInScene() {
@@ -42,6 +49,14 @@ nlohmann::ordered_json SimReport::collect(const Run& run) {
     j["simulatedSeconds"] = std::round(e.gameTime() * 1e6) / 1e6;
     j["wallSeconds"] = run.wallSeconds;
 
+    if (const game::GameManager* manager = game::GameManager::Instance) {
+        j["gameHasEnded"] = manager->gameHasEnded;
+        j["gameIsResumed"] = manager->gameIsResumed;
+        if (const auto* recorder = findInScene<content::RunEndRecorder>()) {
+            const char* reason = recorder->endReason();
+            j["endReason"] = reason ? nlohmann::ordered_json(reason) : nlohmann::ordered_json(nullptr);
+        }
+    }
     if (engine::GameObject* car = engine::GameObject::findWithTag("Player")) {
         nlohmann::ordered_json p;
         p["position"] = vec(car->transform().position());
@@ -52,6 +67,23 @@ nlohmann::ordered_json SimReport::collect(const Run& run) {
             p["currentSpeed"] = std::round(speed * 3.0 * 1e4) / 1e4;  // the display speed
         }
         j["player"] = p;
+    }
+    if (const game::PlayerCollision* collision = game::PlayerCollision::Instance) {
+        j["healthAmount"] = collision->healthAmount;
+        j["nearMissCounter"] = collision->nearMissCounter();
+    }
+    if (const game::PlayerCarFuelSystem* tank = game::PlayerCarFuelSystem::Instance) j["fuel"] = num(tank->fuel);
+    if (findInScene<content::FuelPickupCounter>()) j["fuelPickups"] = content::FuelPickupCounter::total();
+    if (const game::TimeAttackManager* clock = game::TimeAttackManager::Instance) j["timer"] = num(clock->timer);
+    if (const game::RoadBonusScoreCalc* score = game::RoadBonusScoreCalc::Instance) {
+        nlohmann::ordered_json s;
+        s["travelDistance"] = num(score->travelDistance());
+        s["currentScore"] = num(score->currentScore());
+        s["finalTimeInOnComing"] = num(score->finalTimeInOnComing());
+        s["finalSpeedingTime"] = num(score->finalSpeedingTime());
+        s["nearMiss"] = score->nearMiss();
+        s["checkPointAmount"] = score->checkPointAmount();
+        j["score"] = s;
     }
     if (auto* save = game::SaveManager::Instance) {
         j["money"] = save->money;

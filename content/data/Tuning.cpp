@@ -143,6 +143,7 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
         read(a, "brakeHeadway", t.autopilot.brakeHeadway);
         read(a, "slideRate", t.autopilot.slideRate);
         read(a, "sideMargin", t.autopilot.sideMargin);
+        read(a, "canReach", t.autopilot.canReach);
     }
     if (j.contains("traffic")) {
         const auto& r = j.at("traffic");

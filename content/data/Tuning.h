@@ -84,6 +84,7 @@ public:
         float brakeHeadway = 1.8f;
         float slideRate = 0.11f;
         float sideMargin = 0.6f;
+        float canReach = 400.0f;
     };
 
     // One kind of traffic car: its body and springs, how far ahead it looks, and its paints.

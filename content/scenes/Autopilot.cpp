@@ -12,6 +12,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/condition/FuelPickUpPoolSpawner.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/world/ObjectPoolingMaster.h"
 
@@ -23,6 +24,7 @@ constexpr float kRoadEdge = 6.5f;    // farthest place from the centre it steers
 constexpr float kStepAcross = 0.5f;  // places across the road it considers
 constexpr float kGapAhead = 0.5f;    // room it keeps to a car's bumper when not closing in
 constexpr float kLookBehind = 12.0f; // cars farther behind cannot catch up
+constexpr float kAlongRoad = 0.95f;  // a car heading within this cosine of the road drives along it
 
 glm::vec2 halfSizeOf(const engine::GameObject& g, glm::vec2 fallback) {
     const auto* box = g.getComponent<engine::BoxCollider>();
@@ -43,6 +45,7 @@ Autopilot& Autopilot::addTo(engine::Scene& scene) {
     a.brakeHeadway = t.brakeHeadway;
     a.slideRate = t.slideRate;
     a.sideMargin = t.sideMargin;
+    a.canReach = t.canReach;
     return a;
 }
 
@@ -90,7 +93,10 @@ void Autopilot::look() {
         const glm::vec3 o = other->transform().position();
         if (o.z < p.z - kLookBehind) continue;
         const auto* rb = other->getComponent<engine::Rigidbody>();
-        const glm::vec2 half = halfSizeOf(*other, glm::vec2(1.0f, 2.3f));
+        glm::vec2 half = halfSizeOf(*other, glm::vec2(1.0f, 2.3f));
+        // A car turned across the road (one the player hit, spinning off) may slide anywhere near
+        // where it is: give it its whole turning circle and a margin all round.
+        if (std::abs(other->transform().forward().z) < kAlongRoad) half = glm::vec2(glm::length(half) + 1.0f);
         others_[otherCount_++] = Other{o.x, o.z - p.z, vz - (rb ? rb->velocity().z : 0.0f), half.x, half.y};
     }
 }
@@ -132,6 +138,32 @@ float Autopilot::roomAt(float x) const {
     return first;
 }
 
+bool Autopilot::canAhead(float& x, float& distance) const {
+    const game::FuelPickUpPoolSpawner* cans = game::FuelPickUpPoolSpawner::Instance;
+    if (!car_ || !cans) return false;
+    const glm::vec3 p = car_->position();
+    // Normally one can is on the road; of several, the nearest ahead.
+    float nearest = canReach;
+    bool found = false;
+    for (const engine::GameObject* can : cans->gameObjectPool) {
+        if (!can || !can->activeInHierarchy()) continue;
+        const glm::vec3 c = can->transform().position();
+        const float ahead = c.z - p.z;
+        if (ahead <= 0.0f || ahead >= nearest) continue;
+        nearest = ahead;
+        distance = ahead;
+        // The place nearest to where it is that still takes it through the can's volume (less
+        // the steering's deadband), on its own side of a two-way road when the volume reaches it.
+        const float across = halfSizeOf(*can, glm::vec2(0.5f)).x + halfSize_.x - deadband;
+        const float lo = c.x - across, hi = c.x + across;
+        float place = std::clamp(p.x, lo, hi);
+        if (oncomingSide(place) && !oncomingSide(hi)) place = std::max(lo, halfSize_.x);
+        x = std::clamp(place, -kRoadEdge, kRoadEdge);
+        found = true;
+    }
+    return found;
+}
+
 void Autopilot::choose(double now) {
     if (now >= nextChange_) {
         // Another lane to drift to, never the same one; on a two-way road one on its own side.
@@ -167,7 +199,17 @@ void Autopilot::choose(double now) {
     float next = target_;
     const float wanted = lanes[static_cast<size_t>(lane_)];
     const float wantedRoom = roomAt(wanted);
-    if (overtaking && roomAt(bestOwn) >= headway)
+    // A fuel can ahead whose place has room. In the oncoming half only when the can is near enough
+    // to be reached within the look-ahead and that half is clear for as long as it takes to enter.
+    float canX = 0.0f, canDistance = 0.0f;
+    const bool can = canAhead(canX, canDistance);
+    const float canRoom = can ? roomAt(canX) : 0.0f;
+    const float vz = body_ ? std::max(body_->velocity().z, 1.0f) : 1.0f;
+    forCan_ = can && canRoom >= headway &&
+              (!oncomingSide(canX) || (canDistance < vz * kHorizon && canRoom >= oncomingClear));
+    if (forCan_)
+        next = canX;
+    else if (overtaking && roomAt(bestOwn) >= headway)
         next = bestOwn;  // back to its own side as soon as there is room there
     else if (!overtaking && wanted != target_ && wantedRoom >= headway && allowed(wanted, wantedRoom))
         next = wanted;

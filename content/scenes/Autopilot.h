@@ -21,8 +21,9 @@ namespace content {
 // road, plays the next few seconds forward: its own slide over to that place and every car's
 // drive toward it. It keeps a place with room ahead, moves to another when its own closes up,
 // keeps out of the oncoming half of a two-way road unless that stays clear for a long while, and
-// brakes only when every way is shut. When the road allows it drifts to another of its lanes every
-// few seconds. It feeds the axes at the start of every frame, before that frame's physics steps,
+// brakes only when every way is shut. It heads for the fuel can ahead whenever the can's place has
+// room (the oncoming half only under its usual rule); otherwise, when the road allows, it drifts to
+// another of its lanes every few seconds. It feeds the axes at the start of every frame, before that frame's physics steps,
 // so the car sees exactly what a keyboard would give.
 class Autopilot : public engine::Script {
 public:
@@ -37,6 +38,7 @@ public:
     float brakeHeadway = 1.8f;  // brakes when no place has this much room
     float slideRate = 0.11f;    // sideways speed while a key is held, per unit of forward speed
     float sideMargin = 0.6f;    // room it keeps beside another car
+    float canReach = 400.0f;    // how far ahead it heads for a fuel can
 
     // An "Autopilot" object in the scene, set up from the tuning.
     static Autopilot& addTo(engine::Scene& scene);
@@ -50,6 +52,8 @@ public:
     float lastSteer() const { return steer_; }
     float lastGas() const { return gas_; }
     int laneChanges() const { return laneChanges_; }
+    // Whether it is heading for a fuel can now.
+    bool forCan() const { return forCan_; }
 
     // Seconds until the car would touch another if it slid over to `x` across the road now and
     // kept there (the look-ahead horizon when it would not); from the traffic as last seen.
@@ -69,6 +73,9 @@ private:
     void look();   // the traffic near enough to matter, relative to the car
     bool oncomingSide(float x) const;
     void choose(double now);
+    // The place across the road and the distance ahead of the fuel can ahead within canReach;
+    // false when there is none.
+    bool canAhead(float& x, float& distance) const;
 
     engine::Transform* car_ = nullptr;
     engine::Rigidbody* body_ = nullptr;
@@ -80,6 +87,7 @@ private:
     float steer_ = 0.0f;
     float gas_ = 0.0f;
     int laneChanges_ = 0;
+    bool forCan_ = false;
     uint32_t dice_ = 1;
     std::array<Other, kMaxOthers> others_{};
     size_t otherCount_ = 0;
