@@ -1,12 +1,14 @@
 // Three minutes of a two-way night run on the autopilot with traffic both ways: the pool is made
 // once and only reused, it never holds more cars than its slots, and cars the player has passed
-// leave the road within the removal check's interval plus its wait.
+// leave the road within the removal check's interval plus its wait; and the autopilot touches at
+// most one car a minute.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
 
+#include "content/scenes/TrafficContactCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -81,6 +83,7 @@ TEST(TrafficScenarioTest, ThreeMinutesOfATwoWayNightRunReuseThePoolAndClearPasse
     EXPECT_LE(longestStay, 4.0 + 2 * DriveRig::kFrame) << "a passed car stayed on the road";
     EXPECT_TRUE(sawOncoming && sawWithUs);
     EXPECT_GT(spawner->spawned(), 100u);
+    EXPECT_LE(rig.car().getComponent<content::TrafficContactCounter>()->contacts(), 3u) << "at most one a minute";
 }
 
 }  // namespace
