@@ -138,7 +138,7 @@ public:
         int distanceMax = 650;  // exclusive
     };
     struct FuelPointer {
-        glm::vec3 positionOffset{0.0f, 1.6f, 0.0f};
+        glm::vec3 positionOffset{0.0f, 2.1f, 0.0f};
         float distance = 10.0f;
         float lerpSpeed = 10.0f;
     };

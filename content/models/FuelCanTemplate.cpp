@@ -18,32 +18,37 @@ namespace content {
 
 namespace {
 
-constexpr float kWidth = 1.0f, kHeight = 1.3f, kDepth = 0.46f;
+// Drawn larger than life, so it reads from far down the road; the pickup volume is the tuning's.
+constexpr float kScale = 1.4f;
+constexpr float kWidth = 1.0f * kScale, kHeight = 1.3f * kScale, kDepth = 0.46f * kScale;
+
+glm::vec3 v(float x, float y, float z) { return glm::vec3(x, y, z) * kScale; }
 
 // A jerrycan standing on its base centre, its broad face toward the road ahead (-Z): the body with
 // bevelled top edges, the three-bar handle, the spout with its cap, and a cross pressed into
 // each broad face. Slots "can", "canRib", "canHandle", "canGlow".
 void jerrycan(MeshBuilder& b) {
     const float y0 = -kHeight * 0.5f;
-    b.box("can", glm::vec3(0, y0 + (kHeight - 0.14f) * 0.5f, 0), glm::vec3(kWidth, kHeight - 0.14f, kDepth));
-    b.taperedBox("can", glm::vec3(0, y0 + kHeight - 0.14f, 0), glm::vec2(kWidth, kDepth),
-                 glm::vec2(kWidth - 0.16f, kDepth - 0.1f), 0.14f);
+    const float bevel = 0.14f * kScale;
+    b.box("can", glm::vec3(0, y0 + (kHeight - bevel) * 0.5f, 0), glm::vec3(kWidth, kHeight - bevel, kDepth));
+    b.taperedBox("can", glm::vec3(0, y0 + kHeight - bevel, 0), glm::vec2(kWidth, kDepth),
+                 glm::vec2(kWidth - 0.16f * kScale, kDepth - 0.1f * kScale), bevel);
     // A rim around the middle and the cross on both broad faces.
-    b.box("canRib", glm::vec3(0, y0 + kHeight * 0.45f, 0), glm::vec3(kWidth + 0.04f, 0.06f, kDepth + 0.04f));
+    const float middle = y0 + kHeight * 0.45f;
+    b.box("canRib", glm::vec3(0, middle, 0), glm::vec3(kWidth, 0, kDepth) + v(0.04f, 0.06f, 0.04f));
     for (float side : {-1.0f, 1.0f}) {
-        const float z = side * (kDepth * 0.5f + 0.012f);
+        const float z = side * (kDepth * 0.5f + 0.012f * kScale);
         for (float tilt : {-38.0f, 38.0f})
-            b.box("canGlow", glm::vec3(0, y0 + kHeight * 0.45f, z), glm::vec3(0.95f, 0.09f, 0.03f),
-                  engine::euler(0.0f, 0.0f, tilt));
+            b.box("canGlow", glm::vec3(0, middle, z), v(0.95f, 0.09f, 0.03f), engine::euler(0.0f, 0.0f, tilt));
     }
     // The handle: three bars across the top, towards the back corner.
     const float top = y0 + kHeight;
-    for (float x : {-0.3f, 0.0f, 0.3f})
-        b.box("canHandle", glm::vec3(x - 0.12f, top + 0.07f, 0), glm::vec3(0.07f, 0.14f, 0.12f));
-    b.box("canGlow", glm::vec3(-0.12f, top + 0.17f, 0), glm::vec3(0.72f, 0.08f, 0.14f));
+    for (float x : {-0.3f, 0.0f, 0.3f}) b.box("canHandle", glm::vec3(0, top, 0) + v(x - 0.12f, 0.07f, 0), v(0.07f, 0.14f, 0.12f));
+    b.box("canGlow", glm::vec3(0, top, 0) + v(-0.12f, 0.17f, 0), v(0.72f, 0.08f, 0.14f));
     // The spout at the front corner, leaning out, with its cap.
-    b.cylinder("canHandle", glm::vec3(0.34f, top - 0.04f, 0), 0.08f, 0.22f, 8, glm::normalize(glm::vec3(0.5f, 1, 0)));
-    b.cylinder("canGlow", glm::vec3(0.43f, top + 0.15f, 0), 0.1f, 0.08f, 8, glm::normalize(glm::vec3(0.5f, 1, 0)));
+    const glm::vec3 lean = glm::normalize(glm::vec3(0.5f, 1, 0));
+    b.cylinder("canHandle", glm::vec3(0, top, 0) + v(0.34f, -0.04f, 0), 0.08f * kScale, 0.22f * kScale, 8, lean);
+    b.cylinder("canGlow", glm::vec3(0, top, 0) + v(0.43f, 0.15f, 0), 0.1f * kScale, 0.08f * kScale, 8, lean);
 }
 
 glm::vec3 color(const std::string& slot) {

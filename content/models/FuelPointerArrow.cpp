@@ -15,17 +15,19 @@ namespace content {
 
 namespace {
 
-// Pointing along +Z, lying flat, centred on the pointer. Slot "arrow".
+// Pointing along +Z, lying flat, centred on the pointer; big enough to read beside the car from
+// the chase camera. Slot "arrow".
 void arrow(MeshBuilder& b) {
-    b.box("arrow", glm::vec3(0, 0, -0.3f), glm::vec3(0.3f, 0.12f, 0.9f));
+    constexpr float s = 1.6f;
+    b.box("arrow", glm::vec3(0, 0, -0.3f) * s, glm::vec3(0.3f, 0.12f, 0.9f) * s);
     for (float side : {-1.0f, 1.0f})
-        b.box("arrow", glm::vec3(side * 0.26f, 0, 0.3f), glm::vec3(0.3f, 0.12f, 0.82f),
+        b.box("arrow", glm::vec3(side * 0.26f, 0, 0.3f) * s, glm::vec3(0.3f, 0.12f, 0.82f) * s,
               engine::euler(0.0f, -side * 45.0f, 0.0f));
 }
 
 std::shared_ptr<engine::Material> glowMaterial() {
     // The fuel bar's orange, bright enough to read against a sunny road.
-    static const auto m = engine::Material::emissive(glm::vec4(1.0f), glm::vec3(1.3f, 0.55f, 0.08f));
+    static const auto m = engine::Material::emissive(glm::vec4(1.0f), glm::vec3(0.9f, 0.22f, 0.0f));
     return m;
 }
 
@@ -44,7 +46,7 @@ engine::GameObject& FuelPointerArrow::build(engine::Scene& scene, const Tuning::
     tilt.transform().setLocalRotation(engine::euler(-55.0f, 0.0f, 0.0f));
     MeshBuilder b;
     arrow(b);
-    Visuals::attach(tilt, Visuals::bake(b, [](const std::string&) { return glm::vec3(1.0f, 0.62f, 0.15f); }, {"arrow"}),
+    Visuals::attach(tilt, Visuals::bake(b, [](const std::string&) { return glm::vec3(1.0f, 0.42f, 0.05f); }, {"arrow"}),
                     "Mesh", glowMaterial());
     return obj;
 }

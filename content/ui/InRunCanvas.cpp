@@ -141,15 +141,17 @@ InRunCanvas::Built InRunCanvas::build(engine::Scene& scene) {
     bar(hud, "FuelBarUI", "FUEL", glm::vec4(1.0f, 0.62f, 0.15f, 1.0f), glm::vec2(-20, -76));
     readout(hud, "TimeAttackTimeUI", "TIME", "Time", "20.0", kTop, glm::vec2(0, -114), glm::vec2(160, 60), 26);
 
+    // The pop-ups keep above the road ahead, where the fuel pointer and the cans are: the
+    // near miss over the horizon, the checkpoint's new time under the time panel.
     auto& nearMiss = node(hud, "NearMissUI");
-    rect(nearMiss, kCenter, glm::vec2(0, 150), glm::vec2(360, 64));
+    rect(nearMiss, kCenter, glm::vec2(0, 100), glm::vec2(360, 60));
     banner(nearMiss, "NEAR MISS!", 38, kAccent);
     auto& checkpoint = node(hud, "CheckpointPassUI");
-    rect(checkpoint, kCenter, glm::vec2(0, 80), glm::vec2(320, 58));
+    rect(checkpoint, kTop, glm::vec2(0, -182), glm::vec2(260, 46));
     panel(checkpoint, glm::vec4(0.03f, 0.04f, 0.06f, 0.62f));
     auto& cpText = node(checkpoint, "CheckpointTime");
     cpText.addComponent<engine::RectTransform>().stretch();
-    text(cpText, "TIME: 20S", 34, engine::TextAnchor::MiddleCenter, glm::vec4(0.4f, 0.9f, 1.0f, 1.0f), true);
+    text(cpText, "TIME: 20S", 30, engine::TextAnchor::MiddleCenter, glm::vec4(0.4f, 0.9f, 1.0f, 1.0f), true);
 
     // The touch controls: steering pads on the left, pedals on the right.
     auto& touch = node(canvasObj, "TouchControlsUI");
@@ -178,7 +180,7 @@ InRunCanvas::Built InRunCanvas::build(engine::Scene& scene) {
 
     // The start countdown, big in the middle; the run manager hides it after "GO!".
     auto& countdown = node(canvasObj, "CountdownUI");
-    rect(countdown, kCenter, glm::vec2(0, 70), glm::vec2(300, 210));
+    rect(countdown, kCenter, glm::vec2(0, 70), glm::vec2(440, 210));
     built.countdown = &banner(countdown, "3", 150, kAccent);
 
     // The crash menu, for now its end message: empty (and its panel hidden) until a run ends.

@@ -246,7 +246,7 @@ TEST(RunContentTest, TheFuelPointerFloatsBesideTheCarPointingAtTheCan) {
     auto pointers = GameObject::findObjectsOfType<game::FuelPointerUI>();
     ASSERT_EQ(pointers.size(), 1u);
     const game::FuelPointerUI& pointer = *pointers.front();
-    EXPECT_EQ(pointer.getPositionOffset(), glm::vec3(0.0f, 1.6f, 0.0f));
+    EXPECT_EQ(pointer.getPositionOffset(), content::Tuning::standard().fuelPointer.positionOffset);
     EXPECT_FLOAT_EQ(pointer.getDistance(), 10.0f);
     const auto renderers = pointer.gameObject().getComponentsInChildren<engine::MeshRenderer>(true);
     ASSERT_EQ(renderers.size(), 1u);
