@@ -3,23 +3,14 @@
 // Allocations are counted by replacing the global operator new of this program (AllocationCounter).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 #include <glm/glm.hpp>
 
-#include "content/scenes/Autopilot.h"
-#include "content/scenes/SceneRegistry.h"
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "game/GameExecutionOrder.h"
-#include "game/world/RoadSpawner.h"
 
-#include "bench/AllocationCounter.h"
+#include "bench/HeadlessRun.h"
 
 namespace {
 
@@ -27,26 +18,9 @@ using bench::AllocationCounter;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The forest run as the game starts it: main menu (save data) first, then the map, autopilot on.
-struct ForestRun {
-    engine::Engine engine;
-    game::RoadSpawner* roads = nullptr;
-    explicit ForestRun(bool autopilot) {
-        const auto dir = std::filesystem::temp_directory_path() / "overtake-drive-bench";
-        std::filesystem::remove_all(dir);
-        engine::Application::setHeadless(true);
-        engine::Application::setDataDirOverride(dir);
-        game::GameExecutionOrder::install();
-        content::SceneRegistry::registerAll(engine.scenes());
-        engine::Random::initState(7);
-        engine.scenes().loadNow("MainMenuScene");
-        engine.scenes().loadNow("ForestScene");
-        if (autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());
-        roads = engine::GameObject::find("RoadSpawner")->getComponent<game::RoadSpawner>();
-    }
-    void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s / kFrame); i < n; ++i) engine.frame(kFrame);
-    }
+// The forest run as the game starts it, autopilot on or off.
+struct ForestRun : bench::HeadlessRun {
+    explicit ForestRun(bool autopilot) : HeadlessRun("overtake-drive-bench", "ForestScene", {}, autopilot) {}
 };
 
 void report(benchmark::State& state, size_t frames, size_t allocs, size_t bytes, size_t quietFrames) {

@@ -8,28 +8,21 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "content/scenes/Autopilot.h"
-#include "content/scenes/SceneRegistry.h"
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Script.h"
-#include "game/GameExecutionOrder.h"
-#include "game/persistence/SaveManager.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
 #include "game/world/ObjectPoolingMaster.h"
 
-#include "bench/AllocationCounter.h"
+#include "bench/HeadlessRun.h"
 
 namespace {
 
@@ -38,11 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kStep = 0.02;
-
-double median(std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 // Brackets the physics phase of a frame: its physics-step hook runs before every other one, and
 // a routine waiting for the physics step resumes after the world step and the contact hooks.
@@ -61,32 +49,15 @@ struct StepClock : engine::Script {
     }
 };
 
-// The two-way forest run at night as the game starts it: main menu (save data) first, then the map.
-struct TwoWayRun {
-    engine::Engine engine;
+// The two-way forest run at night as the game starts it.
+struct TwoWayRun : bench::HeadlessRun {
     game::TrafficCarPoolSpawner* traffic = nullptr;
     engine::GameObject* player = nullptr;
 
-    explicit TwoWayRun(bool autopilot) {
-        const auto dir = std::filesystem::temp_directory_path() / "overtake-traffic-bench";
-        std::filesystem::remove_all(dir);
-        engine::Application::setHeadless(true);
-        engine::Application::setDataDirOverride(dir);
-        game::GameExecutionOrder::install();
+    explicit TwoWayRun(bool autopilot) : HeadlessRun("overtake-traffic-bench", "ForestScene", {-1, 1, 1}, autopilot) {
         engine::ExecutionOrder::set<StepClock>(-100000);
-        content::SceneRegistry::registerAll(engine.scenes());
-        engine::Random::initState(7);
-        engine.scenes().loadNow("MainMenuScene");
-        auto* save = game::SaveManager::Instance;
-        save->currentConditionIndex = 1;  // two-way
-        save->currentDayTimeIndex = 1;    // night
-        engine.scenes().loadNow("ForestScene");
-        if (autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());
         traffic = dynamic_cast<game::TrafficCarPoolSpawner*>(game::ObjectPoolingMaster::Instance);
         player = engine::GameObject::findWithTag("Player");
-    }
-    void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s / kFrame); i < n; ++i) engine.frame(kFrame);
     }
     // Every car of the pool on the road ahead of the player, in the lanes both ways, spread out
     // so none touches another; placed the way the pool places them.
@@ -136,7 +107,7 @@ void BM_DrivingSceneStepFullTraffic(benchmark::State& state) {
         cars += 1.0 + run.traffic->activeCount();
         ++steps;
     }
-    const double stepUs = median(times);
+    const double stepUs = bench::median(times);
     state.counters["cars"] = cars / static_cast<double>(steps);
     state.counters["medianStepUs"] = stepUs;
     state.counters["perCarUs"] = stepUs / (cars / static_cast<double>(steps));
@@ -156,19 +127,15 @@ void BM_TwoWayFrameFullTraffic(benchmark::State& state) {
     size_t frames = 0, quiet = 0, allocs = 0;
     int most = 0;
     for (auto _ : state) {
-        const size_t before = AllocationCounter::allocations;
-        const auto t0 = Clock::now();
-        AllocationCounter::counting = true;
-        run.engine.frame(kFrame);
-        AllocationCounter::counting = false;
-        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-        const size_t made = AllocationCounter::allocations - before;
+        const bench::HeadlessRun::Frame f = run.timedFrame();
+        times.push_back(f.seconds);
+        const size_t made = f.allocations;
         allocs += made;
         if (made == 0) ++quiet;
         most = std::max(most, run.traffic->activeCount());
         ++frames;
     }
-    const double frameSeconds = median(times);
+    const double frameSeconds = bench::median(times);
     state.counters["simSecondsPerWallSecond"] = kFrame / frameSeconds;
     state.counters["trafficActiveMost"] = most;
     state.counters["poolSize"] = static_cast<double>(run.traffic->gameObjectPool.size());

@@ -1,7 +1,6 @@
 #include "content/models/CheckpointGateTemplate.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "content/models/RoadPieces.h"
@@ -59,31 +58,21 @@ std::shared_ptr<engine::Material> glowMaterial() {
 }  // namespace
 
 engine::Template CheckpointGateTemplate::make() {
-    auto cache = std::make_shared<std::optional<Visuals::Baked>>();
+    auto meshes = Visuals::bakedOnce(gate, color, {"gateGlow"});
     engine::Template tmpl(
         "CheckpointGate",
-        [cache](engine::GameObject& root) {
-            if (!*cache) {
-                MeshBuilder b;
-                gate(b);
-                *cache = Visuals::bake(b, color, {"gateGlow"});
-            }
+        [meshes](engine::GameObject& root) {
             root.setLayer(engine::LayerMask::IgnoreRaycast);
             auto& box = root.addComponent<engine::BoxCollider>();
             box.setIsTrigger(true);
             box.setCenter(glm::vec3(0, kTrigger.y * 0.5f, 0));
             box.setSize(kTrigger);
             root.addComponent<game::CheckpointManager>();
-            Visuals::attach(root, **cache, "Gate", glowMaterial());
+            Visuals::attach(root, meshes(), "Gate", glowMaterial());
         },
         false);
     tmpl.setPosition(glm::vec3(0.0f, -30.0f, -240.0f));  // parked out of sight until placed
     return tmpl;
-}
-
-std::vector<engine::Template> CheckpointGateTemplate::pool(const Tuning::Gates& gates) {
-    const engine::Template gate = make();
-    return std::vector<engine::Template>(static_cast<size_t>(gates.poolSize > 0 ? gates.poolSize : 0), gate);
 }
 
 }  // namespace content

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <vector>
-
-#include "content/data/Tuning.h"
-
 namespace engine {
 class Template;
 }
@@ -17,7 +13,6 @@ namespace content {
 class CheckpointGateTemplate {
 public:
     static engine::Template make();
-    static std::vector<engine::Template> pool(const Tuning::Gates& gates);
 };
 
 }  // namespace content

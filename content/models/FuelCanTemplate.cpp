@@ -1,7 +1,6 @@
 #include "content/models/FuelCanTemplate.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "content/models/Visuals.h"
@@ -67,15 +66,10 @@ std::shared_ptr<engine::Material> glowMaterial() {
 }  // namespace
 
 engine::Template FuelCanTemplate::make(const Tuning::FuelCans& cans) {
-    auto cache = std::make_shared<std::optional<Visuals::Baked>>();
+    auto meshes = Visuals::bakedOnce(jerrycan, color, {"canGlow"});
     engine::Template tmpl(
         "FuelCan",
-        [cans, cache](engine::GameObject& can) {
-            if (!*cache) {
-                MeshBuilder b;
-                jerrycan(b);
-                *cache = Visuals::bake(b, color, {"canGlow"});
-            }
+        [cans, meshes](engine::GameObject& can) {
             can.setLayer(engine::LayerMask::IgnoreRaycast);
             auto& box = can.addComponent<engine::BoxCollider>();
             box.setIsTrigger(true);
@@ -86,16 +80,11 @@ engine::Template FuelCanTemplate::make(const Tuning::FuelCans& cans) {
             manager.setSinMagnitude(cans.sinMagnitude);
             manager.setSinSpeed(cans.sinSpeed);
             manager.setYposOffset(cans.yposOffset);
-            Visuals::attach(can, **cache, "Can", glowMaterial());
+            Visuals::attach(can, meshes(), "Can", glowMaterial());
         },
         false);
     tmpl.setPosition(glm::vec3(0.0f, -30.0f, -220.0f));  // parked out of sight until placed
     return tmpl;
-}
-
-std::vector<engine::Template> FuelCanTemplate::pool(const Tuning::FuelCans& cans) {
-    const engine::Template can = make(cans);
-    return std::vector<engine::Template>(static_cast<size_t>(cans.poolSize > 0 ? cans.poolSize : 0), can);
 }
 
 }  // namespace content

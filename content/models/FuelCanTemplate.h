@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "content/data/Tuning.h"
 
 namespace engine {
@@ -17,8 +15,6 @@ namespace content {
 class FuelCanTemplate {
 public:
     static engine::Template make(const Tuning::FuelCans& cans);
-    // One template per pool slot; the slots share one mesh.
-    static std::vector<engine::Template> pool(const Tuning::FuelCans& cans);
 };
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -40,6 +41,20 @@ Visuals::Baked Visuals::bake(MeshBuilder& builder, const Palette& palette, const
     b.lit = weld(parts, palette, glowSlots, false, uvFromXZ);
     b.glow = weld(parts, palette, glowSlots, true, false);
     return b;
+}
+
+std::function<const Visuals::Baked&()> Visuals::bakedOnce(std::function<void(MeshBuilder&)> build, Palette palette,
+                                                          std::set<std::string> glowSlots) {
+    auto baked = std::make_shared<std::optional<Baked>>();
+    return [baked, build = std::move(build), palette = std::move(palette),
+            glowSlots = std::move(glowSlots)]() -> const Baked& {
+        if (!*baked) {
+            MeshBuilder b;
+            build(b);
+            *baked = bake(b, palette, glowSlots);
+        }
+        return **baked;
+    };
 }
 
 engine::MeshRenderer* Visuals::attach(engine::GameObject& parent, const Baked& baked, const std::string& name,

@@ -38,6 +38,9 @@ public:
     // uvFromXZ: the lit mesh's UV spans its own X/Z extent (for light maps laid over a piece).
     static Baked bake(MeshBuilder& builder, const Palette& palette, const std::set<std::string>& glowSlots = {},
                       bool uvFromXZ = false);
+    // Meshes a template bakes the first time it builds a copy and shares with every later copy.
+    static std::function<const Baked&()> bakedOnce(std::function<void(MeshBuilder&)> build, Palette palette,
+                                                   std::set<std::string> glowSlots = {});
     // Adds a child "<name>" (and "<name>Glow") carrying the baked meshes; returns the lit renderer
     // or null when there was none. The glow mesh draws with `glow`, the warm lamp glow if none.
     static engine::MeshRenderer* attach(engine::GameObject& parent, const Baked& baked,

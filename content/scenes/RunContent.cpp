@@ -1,11 +1,15 @@
 #include "content/scenes/RunContent.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "content/models/CheckpointGateTemplate.h"
 #include "content/models/FuelCanTemplate.h"
 #include "content/models/FuelPointerArrow.h"
 #include "content/scenes/RunEndRecorder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "game/condition/FuelPickUpPoolSpawner.h"
 #include "game/condition/PlayerCollision.h"
 #include "game/flow/GameManager.h"
@@ -15,6 +19,13 @@
 #include "game/scoring/TimeAttackManager.h"
 
 namespace content {
+
+namespace {
+// A pool's slots, each a copy of the same template (whose meshes all copies share).
+std::vector<engine::Template> slots(const engine::Template& t, int count) {
+    return std::vector<engine::Template>(static_cast<size_t>(std::max(count, 0)), t);
+}
+}  // namespace
 
 void RunContent::build(engine::Scene& scene, const Tuning& tuning, const InRunCanvas::Built& canvas,
                        engine::GameObject& car) {
@@ -38,13 +49,13 @@ void RunContent::build(engine::Scene& scene, const Tuning& tuning, const InRunCa
 
     auto& gates = scene.createObject("CheckpointPoolSpawner").addComponent<game::CheckpointPoolSpawner>();
     gates.gameObjectPoolSize = tuning.gates.poolSize;
-    gates.gameObjectPrefab = CheckpointGateTemplate::pool(tuning.gates);
+    gates.gameObjectPrefab = slots(CheckpointGateTemplate::make(), tuning.gates.poolSize);
     gates.spawnPosZAxisMin = tuning.gates.distanceMin;
     gates.spawnPosZAxisMax = tuning.gates.distanceMax;
 
     auto& cans = scene.createObject("FuelPickUpPoolSpawner").addComponent<game::FuelPickUpPoolSpawner>();
     cans.gameObjectPoolSize = tuning.fuelCans.poolSize;
-    cans.gameObjectPrefab = FuelCanTemplate::pool(tuning.fuelCans);
+    cans.gameObjectPrefab = slots(FuelCanTemplate::make(tuning.fuelCans), tuning.fuelCans.poolSize);
     cans.spawnPosXAxisMin = tuning.fuelCans.laneMin;
     cans.spawnPosXAxisMax = tuning.fuelCans.laneMax;
     cans.spawnPosZAxisMin = tuning.fuelCans.distanceMin;
