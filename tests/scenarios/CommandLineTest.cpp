@@ -54,6 +54,8 @@ TEST(CommandLineTest, ADamagedDataFileGivesOneLineNamingIt) {
         {"traffic with no paint", "tuning.json", [](nlohmann::json& j) { j["traffic"]["kinds"][1].erase("paints"); }},
         {"a traffic pool with no kinds", "tuning.json",
          [](nlohmann::json& j) { j["traffic"]["kinds"] = nlohmann::json::array(); }},
+        {"a countdown of nothing", "tuning.json", [](nlohmann::json& j) { j["run"]["countdown"] = 0; }},
+        {"a gate pool of one", "tuning.json", [](nlohmann::json& j) { j["gates"]["poolSize"] = 1; }},
         {"a palette that is a number", "themes.json", [](nlohmann::json& j) { j.begin().value()["day"] = 5; }},
         {"a missing theme", "themes.json", [](nlohmann::json& j) { j.erase(j.begin()); }},
     };
