@@ -2,7 +2,8 @@
 // - the physics step of the two-way forest map with the player's car and every car of the traffic
 //   pool on the road: median step, cost per car, heap allocations per step;
 // - a whole headless frame of that run on the autopilot, gas held, traffic coming both ways:
-//   median frame, simulated seconds per wall second, heap allocations in steady frames.
+//   median frame, simulated seconds per wall second, heap allocations in steady frames (frames
+//   that lay a road piece counted apart).
 // Allocations are counted by replacing the global operator new of this program (AllocationCounter).
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@
 #include "game/persistence/SaveManager.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
 #include "game/world/ObjectPoolingMaster.h"
+#include "game/world/RoadSpawner.h"
 
 #include "bench/AllocationCounter.h"
 
@@ -65,6 +67,7 @@ struct StepClock : engine::Script {
 struct TwoWayRun {
     engine::Engine engine;
     game::TrafficCarPoolSpawner* traffic = nullptr;
+    game::RoadSpawner* roads = nullptr;
     engine::GameObject* player = nullptr;
 
     explicit TwoWayRun(bool autopilot) {
@@ -84,6 +87,7 @@ struct TwoWayRun {
         if (autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());
         traffic = dynamic_cast<game::TrafficCarPoolSpawner*>(game::ObjectPoolingMaster::Instance);
         player = engine::GameObject::findWithTag("Player");
+        roads = engine::GameObject::find("RoadSpawner")->getComponent<game::RoadSpawner>();
     }
     void seconds(double s) {
         for (int i = 0, n = static_cast<int>(s / kFrame); i < n; ++i) engine.frame(kFrame);
@@ -145,18 +149,21 @@ void BM_DrivingSceneStepFullTraffic(benchmark::State& state) {
 BENCHMARK(BM_DrivingSceneStepFullTraffic)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // A whole headless frame of the two-way night run on the autopilot, after a minute of driving:
-// traffic keeps coming both ways, road and scenery stream. Frames that lay a road piece (a fresh
-// copy of a template) are counted apart; every other frame should allocate nothing.
+// traffic keeps coming both ways, road and scenery stream. A frame that lays a road piece builds
+// a fresh copy of a template and the next frame starts its components: both may allocate and
+// are counted apart; every other frame should allocate nothing.
 void BM_TwoWayFrameFullTraffic(benchmark::State& state) {
     TwoWayRun run(true);
     if (!run.traffic) return state.SkipWithError("the scene has no traffic pool");
     run.seconds(60.0);
     std::vector<double> times;
     times.reserve(1 << 16);
-    size_t frames = 0, quiet = 0, allocs = 0;
+    size_t frames = 0, quiet = 0, allocs = 0, laying = 0, layingAllocs = 0, otherAllocs = 0;
+    bool laidLastFrame = false;
     int most = 0;
     for (auto _ : state) {
         const size_t before = AllocationCounter::allocations;
+        const glm::vec3 end = run.roads->endOfRoad();
         const auto t0 = Clock::now();
         AllocationCounter::counting = true;
         run.engine.frame(kFrame);
@@ -165,6 +172,13 @@ void BM_TwoWayFrameFullTraffic(benchmark::State& state) {
         const size_t made = AllocationCounter::allocations - before;
         allocs += made;
         if (made == 0) ++quiet;
+        const bool laid = run.roads->endOfRoad() != end;
+        if (laid) ++laying;
+        if (laid || laidLastFrame)
+            layingAllocs += made;
+        else
+            otherAllocs += made;
+        laidLastFrame = laid;
         most = std::max(most, run.traffic->activeCount());
         ++frames;
     }
@@ -175,6 +189,9 @@ void BM_TwoWayFrameFullTraffic(benchmark::State& state) {
     state.counters["trafficSpawned"] = static_cast<double>(run.traffic->spawned());
     state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["framesWithoutAlloc%"] = 100.0 * static_cast<double>(quiet) / static_cast<double>(frames);
+    state.counters["piecesLaid"] = static_cast<double>(laying);
+    state.counters["allocsPerPieceLaid"] = laying ? static_cast<double>(layingAllocs) / static_cast<double>(laying) : 0.0;
+    state.counters["allocsInOtherFrames"] = static_cast<double>(otherAllocs);
 }
 BENCHMARK(BM_TwoWayFrameFullTraffic)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 

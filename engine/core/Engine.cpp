@@ -129,9 +129,13 @@ void Engine::mergePending() {
 }
 
 void Engine::runStarts() {
+    std::vector<Component*> nested;
+    std::vector<Component*>& batch = starting_ ? nested : startBatch_;
+    const bool outer = !starting_;
+    starting_ = true;
     // Start hooks may create objects whose own start hooks are due before the first frame hook.
     for (int round = 0; round < 64 && !startPending_.empty(); ++round) {
-        std::vector<Component*> batch;
+        batch.clear();
         batch.swap(startPending_);
         std::stable_sort(batch.begin(), batch.end(), hookOrder);
         for (Component* c : batch) {
@@ -141,6 +145,8 @@ void Engine::runStarts() {
             c->onStart();
         }
     }
+    batch.clear();
+    if (outer) starting_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -241,8 +247,15 @@ void Engine::destroy(Component& c) {
 void Engine::destroyImmediate(GameObject& obj) { destroyNow(obj); }
 
 void Engine::flushDestroyed() {
+    std::vector<Component*> nestedComps;
+    std::vector<GameObject*> nestedObjs, nestedTops;
+    const bool outer = !flushing_;
+    std::vector<Component*>& comps = outer ? flushComponents_ : nestedComps;
+    std::vector<GameObject*>& objs = outer ? flushObjects_ : nestedObjs;
+    std::vector<GameObject*>& tops = outer ? flushTops_ : nestedTops;
+    flushing_ = true;
     for (int round = 0; round < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
-        std::vector<Component*> comps;
+        comps.clear();
         comps.swap(destroyComponents_);
         for (Component* c : comps) {
             if (c->owner_->destroyPending_) continue;  // goes with its object
@@ -254,10 +267,10 @@ void Engine::flushDestroyed() {
             auto& v = owner.components_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
         }
-        std::vector<GameObject*> objs;
+        objs.clear();
         objs.swap(destroyObjects_);
         // Drop objects whose ancestor goes too: the ancestor takes them along.
-        std::vector<GameObject*> tops;
+        tops.clear();
         for (GameObject* o : objs) {
             bool nested = false;
             for (GameObject* p = o->parent_; p; p = p->parent_)
@@ -266,12 +279,21 @@ void Engine::flushDestroyed() {
         }
         for (GameObject* o : tops) destroyNow(*o);
     }
+    comps.clear();
+    objs.clear();
+    tops.clear();
+    if (outer) flushing_ = false;
 }
 
 void Engine::destroyNow(GameObject& obj) {
     // Hooks first, over the whole tree, then free it.
-    std::vector<GameObject*> stack{&obj};
-    std::vector<GameObject*> order;
+    std::vector<GameObject*> nestedStack, nestedOrder;
+    const bool outer = destroyingDepth_++ == 0;
+    std::vector<GameObject*>& stack = outer ? doomedStack_ : nestedStack;
+    std::vector<GameObject*>& order = outer ? doomedOrder_ : nestedOrder;
+    stack.clear();
+    order.clear();
+    stack.push_back(&obj);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -300,6 +322,8 @@ void Engine::destroyNow(GameObject& obj) {
                                             [&](Component* c) { return inTree(c->owner_); }),
                              destroyComponents_.end());
     constructed_.erase(std::remove_if(constructed_.begin(), constructed_.end(), inTree), constructed_.end());
+    order.clear();
+    --destroyingDepth_;
     owned.reset();
 }
 
@@ -523,17 +547,18 @@ void Engine::runInvokes() {
         if (best == invokes_.size()) break;
         InvokeEntry& e = invokes_[best];
         // The call may schedule more calls (and move the list), so it runs from a local; a
-        // one-shot call gives its function up instead of copying it.
-        std::function<void()> fn;
-        if (e.repeat > 0.0f) {
-            fn = e.fn;
+        // repeating call gets its function back afterwards (entries keep their place until the
+        // pass ends), so no copy is made.
+        std::function<void()> fn = std::move(e.fn);
+        const bool repeat = e.repeat > 0.0f;
+        if (repeat) {
             e.due += e.repeat;
             e.seq = ++invokeSeq_;
         } else {
-            fn = std::move(e.fn);
             e.cancelled = true;
         }
         fn();
+        if (repeat) invokes_[best].fn = std::move(fn);
     }
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
                    invokes_.end());

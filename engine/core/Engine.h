@@ -160,6 +160,17 @@ private:
 
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
+    // Working lists of the start and destruction passes, kept so that a frame that starts or
+    // frees something does not allocate; a pass run again from inside a hook uses its own.
+    std::vector<Component*> startBatch_;
+    std::vector<Component*> flushComponents_;
+    std::vector<GameObject*> flushObjects_;
+    std::vector<GameObject*> flushTops_;
+    std::vector<GameObject*> doomedStack_;
+    std::vector<GameObject*> doomedOrder_;
+    bool starting_ = false;
+    bool flushing_ = false;
+    int destroyingDepth_ = 0;
     std::vector<GameObject*> constructed_;
     int constructionDepth_ = 0;
 
