@@ -20,12 +20,33 @@ bool hookOrder(const Component* a, const Component* b) {
     if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
     return a->id() < b->id();
 }
+
+// Which per-frame hooks a component's class overrides, one bit per Engine hook list. With GCC a
+// virtual call bound to an object gives the function it lands on, to compare with Component's
+// own empty one; elsewhere every component is taken to have all of them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+using HookFn = void (*)(Component*);
+uint8_t hooksOf(Component& c) {
+    static Component plain;
+    uint8_t bits = 0;
+    if ((HookFn)(c.*(&Component::onPhysicsStep)) != (HookFn)(plain.*(&Component::onPhysicsStep))) bits |= 1;
+    if ((HookFn)(c.*(&Component::onFrame)) != (HookFn)(plain.*(&Component::onFrame))) bits |= 2;
+    if ((HookFn)(c.*(&Component::onGui)) != (HookFn)(plain.*(&Component::onGui))) bits |= 4;
+    return bits;
+}
+#pragma GCC diagnostic pop
+#else
+uint8_t hooksOf(Component&) { return 7; }
+#endif
 }  // namespace
 
 Engine::Engine() : previous_(g_current) {
     g_current = this;
     scenes_ = std::make_unique<SceneManager>();
-    hooked_.reserve(1024);
+    for (auto& list : hooked_) list.reserve(1024);
     hookedPending_.reserve(256);
     startPending_.reserve(256);
     routines_.reserve(128);
@@ -84,11 +105,11 @@ void Engine::frame(double unscaledSeconds) {
     while (physicsSteps_ < due) physicsStepOnce();
 
     runStarts();
-    forEachHooked([](Component* c) { c->onFrame(); });
+    forEachHooked(kFrameHook, [](Component* c) { c->onFrame(); });
     runInvokes();
     resumeRoutines(Routine::Wait::Frame);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
-    forEachHooked([](Component* c) { c->onGui(); });
+    forEachHooked(kGuiHook, [](Component* c) { c->onGui(); });
 
     flushDestroyed();
     scenes_->applyPendingLoad();
@@ -98,18 +119,19 @@ void Engine::frame(double unscaledSeconds) {
 void Engine::physicsStepOnce() {
     ++physicsSteps_;
     inPhysics_ = true;
-    forEachHooked([](Component* c) { c->onPhysicsStep(); });
+    forEachHooked(kPhysicsStepHook, [](Component* c) { c->onPhysicsStep(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(static_cast<float>(kFixedStep));
     resumeRoutines(Routine::Wait::PhysicsStep);
     inPhysics_ = false;
 }
 
 template <class F>
-void Engine::forEachHooked(F&& f) {
+void Engine::forEachHooked(Hook hook, F&& f) {
     mergePending();
-    const size_t n = hooked_.size();
+    const std::vector<Component*>& list = hooked_[hook];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = hooked_[i];
+        Component* c = list[i];
         if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
         f(c);
     }
@@ -117,14 +139,18 @@ void Engine::forEachHooked(F&& f) {
 
 void Engine::mergePending() {
     if (hookedDirty_) {
-        hooked_.erase(std::remove(hooked_.begin(), hooked_.end(), nullptr), hooked_.end());
+        for (auto& list : hooked_) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         hookedDirty_ = false;
     }
     if (hookedPending_.empty()) return;
     std::sort(hookedPending_.begin(), hookedPending_.end(), hookOrder);
-    const auto mid = static_cast<std::ptrdiff_t>(hooked_.size());
-    hooked_.insert(hooked_.end(), hookedPending_.begin(), hookedPending_.end());
-    std::inplace_merge(hooked_.begin(), hooked_.begin() + mid, hooked_.end(), hookOrder);
+    for (int hook = 0; hook < kHookCount; ++hook) {
+        std::vector<Component*>& list = hooked_[hook];
+        const auto mid = static_cast<std::ptrdiff_t>(list.size());
+        for (Component* c : hookedPending_)
+            if (c->hooks_ & (1u << hook)) list.push_back(c);
+        std::inplace_merge(list.begin(), list.begin() + mid, list.end(), hookOrder);
+    }
     hookedPending_.clear();
 }
 
@@ -155,7 +181,8 @@ void Engine::runStarts() {
 void Engine::registerComponent(Component& c) {
     c.id_ = nextId();
     c.order_ = ExecutionOrder::of(typeid(c));
-    hookedPending_.push_back(&c);
+    c.hooks_ = hooksOf(c);
+    if (c.hooks_) hookedPending_.push_back(&c);
 }
 
 void Engine::wake(GameObject& root) { wakeAll({&root}); }
@@ -343,22 +370,26 @@ void Engine::killComponent(Component& c) {
     c.life_.reset();
     for (auto& fn : c.onDeath_) fn();
     c.onDeath_.clear();
-    auto it = std::lower_bound(hooked_.begin(), hooked_.end(), &c, [](const Component* a, const Component* b) {
-        if (!a) return false;
-        return hookOrder(a, b);
-    });
-    bool found = false;
-    for (; it != hooked_.end() && *it && (*it)->executionOrder() == c.executionOrder(); ++it)
-        if (*it == &c) {
-            *it = nullptr;
-            hookedDirty_ = found = true;
-            break;
-        }
-    if (!found) {
-        auto lin = std::find(hooked_.begin(), hooked_.end(), &c);
-        if (lin != hooked_.end()) {
-            *lin = nullptr;
-            hookedDirty_ = true;
+    for (int hook = 0; hook < kHookCount; ++hook) {
+        if (!(c.hooks_ & (1u << hook))) continue;
+        std::vector<Component*>& list = hooked_[hook];
+        auto it = std::lower_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
+            if (!a) return false;
+            return hookOrder(a, b);
+        });
+        bool found = false;
+        for (; it != list.end() && *it && (*it)->executionOrder() == c.executionOrder(); ++it)
+            if (*it == &c) {
+                *it = nullptr;
+                hookedDirty_ = found = true;
+                break;
+            }
+        if (!found) {
+            auto lin = std::find(list.begin(), list.end(), &c);
+            if (lin != list.end()) {
+                *lin = nullptr;
+                hookedDirty_ = true;
+            }
         }
     }
     hookedPending_.erase(std::remove(hookedPending_.begin(), hookedPending_.end(), &c), hookedPending_.end());

@@ -130,8 +130,10 @@ private:
         bool cancelled;
     };
 
+    // The per-frame hooks, one list of components each (see hooked_).
+    enum Hook { kPhysicsStepHook, kFrameHook, kGuiHook, kHookCount };
     template <class F>
-    void forEachHooked(F&& f);
+    void forEachHooked(Hook hook, F&& f);
     void mergePending();
     void physicsStepOnce();
     void resumeRoutines(Routine::Wait kind);
@@ -145,7 +147,9 @@ private:
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
 
-    std::vector<Component*> hooked_;        // sorted by (order, id)
+    // The components whose class has each per-frame hook (physics step, frame, gui), each list
+    // sorted by (order, id); the others would be called for nothing.
+    std::vector<Component*> hooked_[kHookCount];
     std::vector<Component*> hookedPending_;
     std::vector<Component*> startPending_;
     bool hookedDirty_ = false;
