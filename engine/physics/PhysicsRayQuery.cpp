@@ -51,10 +51,33 @@ int PhysicsRayQuery::enter(const RayTree::Node& n, float t[4]) const {
         tmax = _mm_min_ps(tmax, _mm_max_ps(t1, t2));
     }
     _mm_storeu_ps(t, tmin);
-    int bits = _mm_movemask_ps(_mm_cmple_ps(tmin, tmax));
-    for (int i = 0; i < 4; ++i)
-        if (!(n.layers[i] & layers_)) bits &= ~(1 << i);
-    return bits;
+    const __m128i seen = _mm_or_si128(
+        _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(n.solidLayers)), solidMask4_),
+        _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(n.triggerLayers)), triggerMask4_));
+    const __m128 blind = _mm_castsi128_ps(_mm_cmpeq_epi32(seen, _mm_setzero_si128()));
+    return _mm_movemask_ps(_mm_andnot_ps(blind, _mm_cmple_ps(tmin, tmax)));
+}
+
+// The slots of a node the ray enters: targets at once, nearest first, so that their hits prune
+// the rest; then the child nodes onto the stack, the nearest on top.
+void PhysicsRayQuery::descend(const RayTree& tree, const RayTree::Node& n, int bits, const float t[4], Pending* st,
+                              size_t& top) {
+    int order[4];
+    int count = 0;
+    for (; bits; bits &= bits - 1) {
+        const int i = __builtin_ctz(static_cast<unsigned>(bits));
+        int j = count++;
+        for (; j > 0 && t[order[j - 1]] > t[i]; --j) order[j] = order[j - 1];
+        order[j] = i;
+    }
+    for (int j = 0; j < count; ++j) {
+        const int i = order[j];
+        if (n.slot[i] < 0 && t[i] <= best_) visit(tree.target(n.slot[i]));
+    }
+    for (int j = count - 1; j >= 0; --j) {
+        const int i = order[j];
+        if (n.slot[i] >= 0 && t[i] <= best_) st[top++] = {n.slot[i], t[i]};
+    }
 }
 
 void PhysicsRayQuery::walk(const RayTree& tree, std::vector<Pending>& stack) {
@@ -62,40 +85,35 @@ void PhysicsRayQuery::walk(const RayTree& tree, std::vector<Pending>& stack) {
     if (stack.size() < 64) stack.resize(64);
     Pending* st = stack.data();
     size_t top = 0;
-    st[top++] = {0, 0.0f};
-    while (top > 0) {
-        --top;
-        // Fields read one by one: a copy of the whole entry would be one load spanning two fresh
-        // stores, which the CPU cannot forward.
-        const int32_t index = st[top].node;
-        if (st[top].t > best_) continue;  // a nearer hit was found meanwhile
+    int32_t index = 0;  // the node in hand; the root first
+    for (;;) {
         const RayTree::Node& n = tree.node(index);
         float t[4];
-        int bits = enter(n, t);
-        if (!bits) continue;
-        // The slots entered, nearest first.
-        int order[4];
-        int count = 0;
-        for (; bits; bits &= bits - 1) {
+        const int bits = enter(n, t);
+        if (bits && !(bits & (bits - 1))) {
+            // One slot, the usual case: a target is tested, a node taken in hand at once.
             const int i = __builtin_ctz(static_cast<unsigned>(bits));
-            int j = count++;
-            for (; j > 0 && t[order[j - 1]] > t[i]; --j) order[j] = order[j - 1];
-            order[j] = i;
+            if (n.slot[i] >= 0) {
+                index = n.slot[i];
+                continue;
+            }
+            visit(tree.target(n.slot[i]));
+        } else if (bits) {
+            if (top + 4 > stack.size()) {  // deeper than any tree so far
+                stack.resize(stack.size() * 2);
+                st = stack.data();
+            }
+            descend(tree, n, bits, t, st, top);
         }
-        // Targets at once, nearest first, so that their hits prune the rest; then the child nodes,
-        // the nearest on top of the stack.
-        for (int j = 0; j < count; ++j) {
-            const int i = order[j];
-            if (n.slot[i] < 0 && t[i] <= best_) visit(tree.target(n.slot[i]));
+        // The next node from the stack, unless a nearer hit was found meanwhile.
+        // Fields read one by one: a copy of the whole entry would be one load spanning two fresh
+        // stores, which the CPU cannot forward.
+        for (;;) {
+            if (top == 0) return;
+            --top;
+            if (st[top].t <= best_) break;
         }
-        if (top + 4 > stack.size()) {  // deeper than any tree so far
-            stack.resize(stack.size() * 2);
-            st = stack.data();
-        }
-        for (int j = count - 1; j >= 0; --j) {
-            const int i = order[j];
-            if (n.slot[i] >= 0 && t[i] <= best_) st[top++] = {n.slot[i], t[i]};
-        }
+        index = st[top].node;
     }
 }
 

@@ -42,6 +42,8 @@ public:
             inv4_[k] = _mm_set1_ps(dir_[k] == 0.0f ? kHugeInverse : 1.0f / dir_[k]);
         }
         layers_ = RayTree::layersOf(mask_, false) | (hitTriggers_ ? RayTree::layersOf(mask_, true) : 0);
+        solidMask4_ = _mm_set1_epi32(static_cast<int>(mask_));
+        triggerMask4_ = hitTriggers_ ? solidMask4_ : _mm_setzero_si128();
     }
 
     // Walks one tree. The stack is the caller's, kept from ray to ray so that walks do not allocate.
@@ -57,8 +59,9 @@ private:
     void consider(Collider* c, Rigidbody* body);
     void visit(const RayTree::Target& t);
     // Entry distances of the ray into a node's four boxes; returns the slots it enters within the
-    // current reach, as bits.
+    // current reach and that hold layers it sees, as bits.
     int enter(const RayTree::Node& n, float t[4]) const;
+    void descend(const RayTree& tree, const RayTree::Node& n, int bits, const float t[4], Pending* st, size_t& top);
 
     glm::vec3 origin_;
     glm::vec3 dir_;
@@ -71,6 +74,8 @@ private:
     RaycastHit hit_;
     __m128 o4_[3];    // origin, per axis in all four lanes
     __m128 inv4_[3];  // 1 / direction, likewise
+    __m128i solidMask4_;    // the mask in all four lanes
+    __m128i triggerMask4_;  // likewise, or nothing when triggers are not hit
 };
 
 }  // namespace engine

@@ -115,7 +115,8 @@ int32_t RayTree::buildNode(size_t begin, size_t end) {
             node.lo[k][g] = lo[k];
             node.hi[k][g] = hi[k];
         }
-        node.layers[g] = layers;
+        node.solidLayers[g] = static_cast<uint32_t>(layers);
+        node.triggerLayers[g] = static_cast<uint32_t>(layers >> 32);
         node.slot[g] = slot;
     }
     return index;

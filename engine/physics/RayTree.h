@@ -22,7 +22,8 @@ public:
     struct alignas(16) Node {
         float lo[3][4];  // per axis, the four slots' box minima
         float hi[3][4];
-        uint64_t layers[4];  // solid layer bits in the low half, trigger layer bits in the high half
+        uint32_t solidLayers[4];    // layer bits of the solid colliders below each slot
+        uint32_t triggerLayers[4];  // and of the triggers
         int32_t slot[4];
     };
     struct Target {
