@@ -123,7 +123,7 @@ struct PhysicsWorld::Impl {
         }
         if (!rayBoxesStale) return;
         if (fixedRays.readBoxes()) fixedRays.build();
-        if (movingRays.readBoxes()) movingRays.build();
+        if (movingRays.readBoxes()) movingRays.refit();
         rayBoxesStale = false;
     }
 

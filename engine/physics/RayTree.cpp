@@ -34,7 +34,40 @@ bool RayTree::readBoxes() {
     return changed;
 }
 
+void RayTree::refit() {
+    if (nodes_.empty() || ++refits_ >= kRefitsPerBuild) return build();
+    // Children come after their parents in the list: walking it backwards, each child node's
+    // slots are up to date before its parent's slot reads them.
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        Node& n = nodes_[i];
+        for (int g = 0; g < 4; ++g) {
+            const int32_t slot = n.slot[g];
+            if (!(n.solidLayers[g] | n.triggerLayers[g])) continue;  // nothing there
+            if (slot < 0) {
+                const Target& t = targets_[static_cast<size_t>(~slot)];
+                for (int k = 0; k < 3; ++k) {
+                    n.lo[k][g] = t.lo[k];
+                    n.hi[k][g] = t.hi[k];
+                }
+                continue;
+            }
+            const Node& child = nodes_[static_cast<size_t>(slot)];
+            for (int k = 0; k < 3; ++k) {
+                float lo = 1e30f, hi = -1e30f;
+                for (int c = 0; c < 4; ++c)
+                    if (child.solidLayers[c] | child.triggerLayers[c]) {
+                        lo = std::min(lo, child.lo[k][c]);
+                        hi = std::max(hi, child.hi[k][c]);
+                    }
+                n.lo[k][g] = lo;
+                n.hi[k][g] = hi;
+            }
+        }
+    }
+}
+
 void RayTree::build() {
+    refits_ = 0;
     nodes_.clear();
     layers_ = 0;
     if (targets_.empty()) return;

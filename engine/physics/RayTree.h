@@ -49,6 +49,10 @@ public:
     bool readBoxes();
     // Builds the nodes over the targets and their boxes as read.
     void build();
+    // Brings the nodes' boxes up to the targets' boxes as read, keeping the nodes as they are;
+    // every so often builds them afresh instead, as targets that move apart leave a refitted
+    // tree looser than a new one.
+    void refit();
 
     bool empty() const { return nodes_.empty(); }
     uint64_t layers() const { return layers_; }
@@ -59,11 +63,13 @@ public:
 private:
     int32_t buildNode(size_t begin, size_t end);
     size_t split(size_t begin, size_t end);
+    static constexpr int kRefitsPerBuild = 16;
 
     std::vector<Target> targets_;
     std::vector<Node> nodes_;
     std::vector<int32_t> order_;  // target indices, grouped while building
     uint64_t layers_ = 0;         // of all targets
+    int refits_ = 0;              // since the last build
 };
 
 }  // namespace engine
