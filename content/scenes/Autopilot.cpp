@@ -91,8 +91,24 @@ void Autopilot::look() {
         if (o.z < p.z - kLookBehind) continue;
         const auto* rb = other->getComponent<engine::Rigidbody>();
         const glm::vec2 half = halfSizeOf(*other, glm::vec2(1.0f, 2.3f));
-        others_[otherCount_++] = Other{o.x, o.z - p.z, vz - (rb ? rb->velocity().z : 0.0f), half.x, half.y};
+        others_[otherCount_++] = seen(o.x, o.z - p.z, vz - (rb ? rb->velocity().z : 0.0f), half);
     }
+}
+
+Autopilot::Other Autopilot::seen(float x, float z, float closing, glm::vec2 half) const {
+    Other o{x, z, closing, half.x, half.y, 0.0f, kHorizon, false};
+    // A gap to its bumper ahead that grows with the speed they close at, less behind.
+    const float ahead = halfSize_.y + o.halfLength + kGapAhead + 0.04f * std::max(o.closing, 0.0f);
+    const float behind = halfSize_.y + o.halfLength + 0.3f;
+    if (std::abs(o.closing) < 1e-3f) {
+        o.apart = o.z >= ahead || o.z <= -behind;
+    } else {
+        // gap(t) = z - closing * t must lie in (-behind, ahead)
+        const float t0 = (o.z - ahead) / o.closing, t1 = (o.z + behind) / o.closing;
+        o.closeFrom = std::min(t0, t1);
+        o.closeTo = std::max(t0, t1);
+    }
+    return o;
 }
 
 float Autopilot::roomAt(float x) const {
@@ -107,27 +123,15 @@ float Autopilot::roomAt(float x) const {
     float first = kHorizon;
     for (size_t i = 0; i < otherCount_; ++i) {
         const Other& o = others_[i];
+        if (o.apart) continue;  // never beside it along the road
         // When it is beside that car: the part of the way where the two overlap across the road.
         const float w = halfSize_.x + o.halfWidth + sideMargin;
         float lo = dir * (o.x - from) - w, hi = dir * (o.x - from) + w;
         if (hi <= 0.0f || lo >= reach) continue;  // never beside it on the way
         const float besideFrom = std::max(lo, 0.0f) / slide;
         const float besideTo = hi > reach ? kHorizon : hi / slide;  // stays beside it once there
-        // When the two overlap along the road: a gap to its bumper ahead that grows with the
-        // speed they close at, less behind.
-        const float ahead = halfSize_.y + o.halfLength + kGapAhead + 0.04f * std::max(o.closing, 0.0f);
-        const float behind = halfSize_.y + o.halfLength + 0.3f;
-        float closeFrom = 0.0f, closeTo = kHorizon;
-        if (std::abs(o.closing) < 1e-3f) {
-            if (o.z >= ahead || o.z <= -behind) continue;
-        } else {
-            // gap(t) = z - closing * t must lie in (-behind, ahead)
-            const float t0 = (o.z - ahead) / o.closing, t1 = (o.z + behind) / o.closing;
-            closeFrom = std::min(t0, t1);
-            closeTo = std::max(t0, t1);
-        }
-        const float start = std::max({besideFrom, closeFrom, 0.0f});
-        if (start < std::min(besideTo, closeTo)) first = std::min(first, start);
+        const float start = std::max({besideFrom, o.closeFrom, 0.0f});
+        if (start < std::min(besideTo, o.closeTo)) first = std::min(first, start);
     }
     return first;
 }

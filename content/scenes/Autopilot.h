@@ -59,7 +59,12 @@ private:
     struct Other {
         float x, z, closing;  // across, ahead of the car, and how fast that gap shrinks
         float halfWidth, halfLength;
+        // When the two overlap along the road, from now on (the same wherever the car goes
+        // across, so worked out once as it is seen); `apart` when they never do.
+        float closeFrom, closeTo;
+        bool apart;
     };
+    Other seen(float x, float z, float closing, glm::vec2 half) const;
     static constexpr size_t kMaxOthers = 96;
     static constexpr float kHorizon = 6.0f;
 
