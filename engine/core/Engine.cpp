@@ -45,6 +45,7 @@ uint8_t hooksOf(Component&) { return 7; }
 
 Engine::Engine() : previous_(g_current) {
     g_current = this;
+    ++systemsStamp_;
     scenes_ = std::make_unique<SceneManager>();
     for (auto& list : hooked_) list.reserve(1024);
     hookedPending_.reserve(256);
@@ -65,6 +66,7 @@ Engine::~Engine() {
     routines_.clear();
     routinesPending_.clear();
     scenes_.reset();
+    ++systemsStamp_;
     systems_.clear();
     while (!ownedSystems_.empty()) ownedSystems_.pop_back();  // newest first
     g_current = previous_;
@@ -78,10 +80,12 @@ Engine& Engine::current() {
 bool Engine::exists() { return g_current != nullptr; }
 
 void Engine::addSystem(EngineSystem* system) {
+    ++systemsStamp_;
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
 void Engine::removeSystem(EngineSystem* system) {
+    ++systemsStamp_;
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 

@@ -42,14 +42,26 @@ public:
     void removeSystem(EngineSystem* system);
     const std::vector<EngineSystem*>& systems() const { return systems_; }
     // The system of type T, made and owned by this engine on first use (physics, input, ...).
+    // Remembered per type until any engine's list of systems changes: game code asks for input
+    // and physics many times a step.
     template <class T>
     T& ensureSystem() {
-        if (T* t = system<T>()) return *t;
-        auto owned = std::make_unique<T>();
-        T& ref = *owned;
-        ownedSystems_.push_back(std::move(owned));
-        addSystem(&ref);
-        return ref;
+        struct Last {
+            const Engine* engine = nullptr;
+            uint64_t stamp = 0;
+            T* system = nullptr;
+        };
+        static Last last;
+        if (last.engine == this && last.stamp == systemsStamp_) return *last.system;
+        T* t = system<T>();
+        if (!t) {
+            auto owned = std::make_unique<T>();
+            t = owned.get();
+            ownedSystems_.push_back(std::move(owned));
+            addSystem(t);
+        }
+        last = {this, systemsStamp_, t};
+        return *t;
     }
     template <class T>
     T* system() const {
@@ -146,6 +158,9 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
+    // Bumped whenever any engine's systems change (and as engines come and go), so what
+    // ensureSystem remembers is never stale.
+    static inline uint64_t systemsStamp_ = 0;
 
     // The components whose class has each per-frame hook (physics step, frame, gui), each list
     // sorted by (order, id); the others would be called for nothing.
