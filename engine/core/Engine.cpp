@@ -14,7 +14,6 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
 
 bool hookOrder(const Component* a, const Component* b) {
     if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
@@ -43,8 +42,8 @@ uint8_t hooksOf(Component&) { return 7; }
 #endif
 }  // namespace
 
-Engine::Engine() : previous_(g_current) {
-    g_current = this;
+Engine::Engine() : previous_(current_) {
+    current_ = this;
     ++systemsStamp_;
     scenes_ = std::make_unique<SceneManager>();
     for (auto& list : hooked_) list.reserve(1024);
@@ -69,15 +68,10 @@ Engine::~Engine() {
     ++systemsStamp_;
     systems_.clear();
     while (!ownedSystems_.empty()) ownedSystems_.pop_back();  // newest first
-    g_current = previous_;
+    current_ = previous_;
 }
 
-Engine& Engine::current() {
-    if (!g_current) throw std::logic_error("no engine is running");
-    return *g_current;
-}
-
-bool Engine::exists() { return g_current != nullptr; }
+void Engine::noEngine() { throw std::logic_error("no engine is running"); }
 
 void Engine::addSystem(EngineSystem* system) {
     ++systemsStamp_;

@@ -33,8 +33,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& current();
-    static bool exists();
+    static Engine& current() {
+        if (!current_) noEngine();
+        return *current_;
+    }
+    static bool exists() { return current_ != nullptr; }
 
     SceneManager& scenes() { return *scenes_; }
 
@@ -161,6 +164,8 @@ private:
     // Bumped whenever any engine's systems change (and as engines come and go), so what
     // ensureSystem remembers is never stale.
     static inline uint64_t systemsStamp_ = 0;
+    static inline Engine* current_ = nullptr;
+    [[noreturn]] static void noEngine();
 
     // The components whose class has each per-frame hook (physics step, frame, gui), each list
     // sorted by (order, id); the others would be called for nothing.

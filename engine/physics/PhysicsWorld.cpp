@@ -25,9 +25,6 @@ namespace {
 // Rays of unlimited length stop here; Bullet's broadphase needs an end point.
 constexpr float kLongestRay = 1e6f;
 
-// The world of the most recently asked engine, so every ray does not search the system list.
-Engine* g_cachedEngine = nullptr;
-PhysicsWorld* g_cachedWorld = nullptr;
 
 bool posesEqual(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1) {
     return p0 == p1 && q0 == q1;
@@ -379,6 +376,12 @@ struct PhysicsWorld::Impl {
 
     // ----- transforms
 
+    // What sync would do anything about: rays and steps ask first, inline.
+    bool syncDue() const {
+        return topologyDirty || GameObject::layerChangeCount() != seenLayerChanges ||
+               Transform::watchedChangeEpoch() > lastEpoch;
+    }
+
     void sync() {
         resolve();
         if (GameObject::layerChangeCount() != seenLayerChanges) {
@@ -472,21 +475,19 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    if (g_cachedWorld == this) {
-        g_cachedWorld = nullptr;
-        g_cachedEngine = nullptr;
+    if (cachedWorld_ == this) {
+        cachedWorld_ = nullptr;
+        cachedEngine_ = nullptr;
     }
     // Normally every component has left already; let go of any that have not.
     while (!impl_->colliders.empty()) removeCollider(*impl_->colliders.back());
     while (!impl_->bodies.empty()) removeBody(*impl_->bodies.back());
 }
 
-PhysicsWorld& PhysicsWorld::current() {
-    Engine& e = Engine::current();
-    if (g_cachedWorld && g_cachedEngine == &e) return *g_cachedWorld;
+PhysicsWorld& PhysicsWorld::lookUp(Engine& e) {
     PhysicsWorld& w = e.ensureSystem<PhysicsWorld>();
-    g_cachedEngine = &e;
-    g_cachedWorld = &w;
+    cachedEngine_ = &e;
+    cachedWorld_ = &w;
     return w;
 }
 
@@ -535,7 +536,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            RaycastHit& hit, QueryTriggerInteraction triggers) {
     Impl& m = *impl_;
     if (!(maxDistance >= 0.0f)) return false;
-    m.sync();
+    if (m.syncDue()) m.sync();
     const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
     const float reach = std::min(maxDistance, kLongestRay);

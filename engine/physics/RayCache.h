@@ -45,7 +45,12 @@ public:
                 continue;
             // A hit within the new reach stays the nearest; a miss only answers a reach no longer.
             if (e.found && e.hit.distance <= reach) {
-                hit = e.hit;
+                // Field by field: a whole-record copy compiles to a slow string move here.
+                hit.point = e.hit.point;
+                hit.normal = e.hit.normal;
+                hit.distance = e.hit.distance;
+                hit.collider = e.hit.collider;
+                hit.rigidbody = e.hit.rigidbody;
                 return Answer::Hit;
             }
             if (!e.found && reach <= e.reach) return Answer::Miss;
