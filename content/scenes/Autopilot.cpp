@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <immintrin.h>
+
 #include "content/data/Tuning.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -91,7 +93,13 @@ void Autopilot::look() {
         if (o.z < p.z - kLookBehind) continue;
         const auto* rb = other->getComponent<engine::Rigidbody>();
         const glm::vec2 half = halfSizeOf(*other, glm::vec2(1.0f, 2.3f));
-        others_[otherCount_++] = seen(o.x, o.z - p.z, vz - (rb ? rb->velocity().z : 0.0f), half);
+        const Other seenNow = seen(o.x, o.z - p.z, vz - (rb ? rb->velocity().z : 0.0f), half);
+        const size_t i = otherCount_++;
+        others_.x[i] = seenNow.x;
+        others_.halfWidth[i] = seenNow.halfWidth;
+        others_.closeFrom[i] = seenNow.closeFrom;
+        others_.closeTo[i] = seenNow.closeTo;
+        others_.apart[i] = seenNow.apart ? -1 : 0;
     }
 }
 
@@ -111,27 +119,46 @@ Autopilot::Other Autopilot::seen(float x, float z, float closing, glm::vec2 half
     return o;
 }
 
-float Autopilot::roomAt(float x) const {
-    if (!car_) return kHorizon;
-    const float from = car_->position().x;
+Autopilot::Slide Autopilot::slideNow() const {
     const float vz = body_ ? std::max(body_->velocity().z, 0.0f) : 0.0f;
-    const float slide = std::max(vz * slideRate, 0.5f);
+    return {car_->position().x, std::max(vz * slideRate, 0.5f)};
+}
+
+float Autopilot::roomAt(float x) const { return car_ ? roomAt(x, slideNow()) : kHorizon; }
+
+float Autopilot::roomAt(float x, Slide now) const {
+    const float from = now.from;
+    const float slide = now.rate;
     // Across the road it slides at its steady sideways speed from where it is to x, then stays:
     // at time t it has covered u = min(slide * t, reach) of the way.
     const float reach = std::abs(x - from);
     const float dir = x >= from ? 1.0f : -1.0f;
+    // Four cars at a time, each lane worked out as the one-car steps would (std::max(a, b) is
+    // _mm_max_ps(b, a), std::min(a, b) is _mm_min_ps(b, a)); the nearest start is then taken
+    // over the cars in order, as one car at a time would.
+    const __m128 from4 = _mm_set1_ps(from), dir4 = _mm_set1_ps(dir), reach4 = _mm_set1_ps(reach);
+    const __m128 slide4 = _mm_set1_ps(slide), zero = _mm_setzero_ps(), horizon = _mm_set1_ps(kHorizon);
+    const __m128 ownHalf = _mm_set1_ps(halfSize_.x), margin = _mm_set1_ps(sideMargin);
     float first = kHorizon;
-    for (size_t i = 0; i < otherCount_; ++i) {
-        const Other& o = others_[i];
-        if (o.apart) continue;  // never beside it along the road
+    for (size_t i = 0; i < otherCount_; i += 4) {
         // When it is beside that car: the part of the way where the two overlap across the road.
-        const float w = halfSize_.x + o.halfWidth + sideMargin;
-        float lo = dir * (o.x - from) - w, hi = dir * (o.x - from) + w;
-        if (hi <= 0.0f || lo >= reach) continue;  // never beside it on the way
-        const float besideFrom = std::max(lo, 0.0f) / slide;
-        const float besideTo = hi > reach ? kHorizon : hi / slide;  // stays beside it once there
-        const float start = std::max({besideFrom, o.closeFrom, 0.0f});
-        if (start < std::min(besideTo, o.closeTo)) first = std::min(first, start);
+        const __m128 w = _mm_add_ps(_mm_add_ps(ownHalf, _mm_load_ps(others_.halfWidth + i)), margin);
+        const __m128 along = _mm_mul_ps(dir4, _mm_sub_ps(_mm_load_ps(others_.x + i), from4));
+        const __m128 lo = _mm_sub_ps(along, w), hi = _mm_add_ps(along, w);
+        // Never beside it on the way, or never beside it along the road.
+        const __m128 never = _mm_or_ps(_mm_or_ps(_mm_cmple_ps(hi, zero), _mm_cmpge_ps(lo, reach4)),
+                                       _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(others_.apart + i))));
+        const __m128 besideFrom = _mm_div_ps(_mm_max_ps(zero, lo), slide4);
+        const __m128 stays = _mm_cmpgt_ps(hi, reach4);  // stays beside it once there
+        const __m128 besideTo = _mm_or_ps(_mm_and_ps(stays, horizon), _mm_andnot_ps(stays, _mm_div_ps(hi, slide4)));
+        const __m128 start = _mm_max_ps(zero, _mm_max_ps(_mm_load_ps(others_.closeFrom + i), besideFrom));
+        const __m128 end = _mm_min_ps(_mm_load_ps(others_.closeTo + i), besideTo);
+        int touch = _mm_movemask_ps(_mm_andnot_ps(never, _mm_cmplt_ps(start, end)));
+        if (otherCount_ - i < 4) touch &= (1 << (otherCount_ - i)) - 1;
+        if (!touch) continue;
+        alignas(16) float starts[4];
+        _mm_store_ps(starts, start);
+        for (; touch; touch &= touch - 1) first = std::min(first, starts[__builtin_ctz(static_cast<unsigned>(touch))]);
     }
     return first;
 }
@@ -152,12 +179,12 @@ void Autopilot::choose(double now) {
     const bool overtaking = oncomingSide(target_);
     const float oncomingNeed = overtaking ? oncomingClear * 0.5f : oncomingClear;
     auto allowed = [&](float x, float room) { return !oncomingSide(x) || room >= oncomingNeed; };
-    const float current = roomAt(target_);
+    const float current = roomAt(target_, slide_);
     const float here = car_->position().x;
     // The best place on each half, the nearer first among equals.
     float bestOwn = target_, bestOwnScore = -1e9f, bestAny = target_, bestAnyScore = -1e9f;
     for (float x = -kRoadEdge; x <= kRoadEdge + 1e-3f; x += kStepAcross) {
-        const float room = roomAt(x);
+        const float room = roomAt(x, slide_);
         const float score = room - 0.05f * std::abs(x - here);
         if (!oncomingSide(x) && score > bestOwnScore) {
             bestOwnScore = score;
@@ -170,15 +197,15 @@ void Autopilot::choose(double now) {
     }
     float next = target_;
     const float wanted = lanes[static_cast<size_t>(lane_)];
-    const float wantedRoom = roomAt(wanted);
-    if (overtaking && roomAt(bestOwn) >= headway)
+    const float wantedRoom = roomAt(wanted, slide_);
+    if (overtaking && roomAt(bestOwn, slide_) >= headway)
         next = bestOwn;  // back to its own side as soon as there is room there
     else if (!overtaking && wanted != target_ && wantedRoom >= headway && allowed(wanted, wantedRoom))
         next = wanted;
     else if (current < headway || !allowed(target_, current)) {
         // Its place is closing up: over to the place with the most room, if that is clearly
         // better; when every way is shut it stays put and brakes rather than swerve into another.
-        const float bestRoom = roomAt(bestAny);
+        const float bestRoom = roomAt(bestAny, slide_);
         if (bestRoom > current + 0.3f && bestRoom >= brakeHeadway) next = bestAny;
     }
     if (next != target_) {
@@ -191,13 +218,14 @@ void Autopilot::feed() {
     if (!car_ || !isActiveAndEnabled()) return;
     auto& input = engine::InputSystem::current();
     look();
+    slide_ = slideNow();
     choose(engine::Time::timeAsDouble());
     const glm::vec3 p = car_->position();
     const glm::vec3 v = body_ ? body_->velocity() : glm::vec3(0.0f);
     const float demand = target_ - (p.x + v.x * lookAhead);
     steer_ = demand > deadband ? 1.0f : demand < -deadband ? -1.0f : 0.0f;
     // The gas stays down unless even its best place is about to close: then it brakes.
-    gas_ = roomAt(target_) < brakeHeadway && v.z > 5.0f ? -1.0f : 1.0f;
+    gas_ = roomAt(target_, slide_) < brakeHeadway && v.z > 5.0f ? -1.0f : 1.0f;
     input.setAxisOverride("Vertical", gas_);
     input.setAxisOverride("Horizontal", steer_);
 }

@@ -65,7 +65,7 @@ private:
         bool apart;
     };
     Other seen(float x, float z, float closing, glm::vec2 half) const;
-    static constexpr size_t kMaxOthers = 96;
+    static constexpr size_t kMaxOthers = 96;  // a multiple of four
     static constexpr float kHorizon = 6.0f;
 
     void feed();
@@ -74,6 +74,14 @@ private:
     void look();   // the traffic near enough to matter, relative to the car
     bool oncomingSide(float x) const;
     void choose(double now);
+    // Where the car is across the road and how fast it slides over, as roomAt reads them; fixed
+    // while one feed decides, so it reads them once.
+    struct Slide {
+        float from, rate;
+    };
+    Slide slideNow() const;
+    float roomAt(float x, Slide slide) const;
+    Slide slide_{};  // of the feed under way
 
     engine::Transform* car_ = nullptr;
     engine::Rigidbody* body_ = nullptr;
@@ -86,7 +94,15 @@ private:
     float gas_ = 0.0f;
     int laneChanges_ = 0;
     uint32_t dice_ = 1;
-    std::array<Other, kMaxOthers> others_{};
+    // What roomAt reads of the others, a list per field so that it takes four cars at a time.
+    struct Others {
+        alignas(16) float x[kMaxOthers];
+        alignas(16) float halfWidth[kMaxOthers];
+        alignas(16) float closeFrom[kMaxOthers];
+        alignas(16) float closeTo[kMaxOthers];
+        alignas(16) int32_t apart[kMaxOthers];  // all bits set when apart
+    };
+    Others others_{};
     size_t otherCount_ = 0;
 };
 
