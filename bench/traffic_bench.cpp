@@ -2,7 +2,8 @@
 // - the physics step of the two-way forest map with the player's car and every car of the traffic
 //   pool on the road: median step, cost per car, heap allocations per step;
 // - a whole headless frame of that run on the autopilot, gas held, traffic coming both ways:
-//   median frame, simulated seconds per wall second, heap allocations in steady frames.
+//   median frame, simulated seconds per wall second, heap allocations in steady frames (frames
+//   that lay a road piece counted apart).
 // Allocations are counted by replacing the global operator new of this program (AllocationCounter).
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "engine/core/Script.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
 #include "game/world/ObjectPoolingMaster.h"
+#include "game/world/RoadSpawner.h"
 
 #include "bench/HeadlessRun.h"
 
@@ -52,12 +54,14 @@ struct StepClock : engine::Script {
 // The two-way forest run at night as the game starts it.
 struct TwoWayRun : bench::HeadlessRun {
     game::TrafficCarPoolSpawner* traffic = nullptr;
+    game::RoadSpawner* roads = nullptr;
     engine::GameObject* player = nullptr;
 
     explicit TwoWayRun(bool autopilot) : HeadlessRun("overtake-traffic-bench", "ForestScene", {-1, 1, 1}, autopilot) {
         engine::ExecutionOrder::set<StepClock>(-100000);
         traffic = dynamic_cast<game::TrafficCarPoolSpawner*>(game::ObjectPoolingMaster::Instance);
         player = engine::GameObject::findWithTag("Player");
+        roads = engine::GameObject::find("RoadSpawner")->getComponent<game::RoadSpawner>();
     }
     // Every car of the pool on the road ahead of the player, in the lanes both ways, spread out
     // so none touches another; placed the way the pool places them.
@@ -116,22 +120,32 @@ void BM_DrivingSceneStepFullTraffic(benchmark::State& state) {
 BENCHMARK(BM_DrivingSceneStepFullTraffic)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // A whole headless frame of the two-way night run on the autopilot, after a minute of driving:
-// traffic keeps coming both ways, road and scenery stream. Frames that lay a road piece (a fresh
-// copy of a template) are counted apart; every other frame should allocate nothing.
+// traffic keeps coming both ways, road and scenery stream. A frame that lays a road piece builds
+// a fresh copy of a template and the next frame starts its components: both may allocate and
+// are counted apart; every other frame should allocate nothing.
 void BM_TwoWayFrameFullTraffic(benchmark::State& state) {
     TwoWayRun run(true);
     if (!run.traffic) return state.SkipWithError("the scene has no traffic pool");
     run.seconds(60.0);
     std::vector<double> times;
     times.reserve(1 << 16);
-    size_t frames = 0, quiet = 0, allocs = 0;
+    size_t frames = 0, quiet = 0, allocs = 0, laying = 0, layingAllocs = 0, otherAllocs = 0;
+    bool laidLastFrame = false;
     int most = 0;
     for (auto _ : state) {
+        const glm::vec3 end = run.roads->endOfRoad();
         const bench::HeadlessRun::Frame f = run.timedFrame();
         times.push_back(f.seconds);
         const size_t made = f.allocations;
         allocs += made;
         if (made == 0) ++quiet;
+        const bool laid = run.roads->endOfRoad() != end;
+        if (laid) ++laying;
+        if (laid || laidLastFrame)
+            layingAllocs += made;
+        else
+            otherAllocs += made;
+        laidLastFrame = laid;
         most = std::max(most, run.traffic->activeCount());
         ++frames;
     }
@@ -142,6 +156,9 @@ void BM_TwoWayFrameFullTraffic(benchmark::State& state) {
     state.counters["trafficSpawned"] = static_cast<double>(run.traffic->spawned());
     state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["framesWithoutAlloc%"] = 100.0 * static_cast<double>(quiet) / static_cast<double>(frames);
+    state.counters["piecesLaid"] = static_cast<double>(laying);
+    state.counters["allocsPerPieceLaid"] = laying ? static_cast<double>(layingAllocs) / static_cast<double>(laying) : 0.0;
+    state.counters["allocsInOtherFrames"] = static_cast<double>(otherAllocs);
 }
 BENCHMARK(BM_TwoWayFrameFullTraffic)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 

@@ -72,6 +72,7 @@ private:
     GameObject* owner_ = nullptr;
     uint64_t id_ = 0;
     int order_ = 0;
+    uint8_t hooks_ = 0;  // which of the frame loop's per-frame hooks its class has (Engine)
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

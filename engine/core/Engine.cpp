@@ -14,18 +14,39 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
 
 bool hookOrder(const Component* a, const Component* b) {
     if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
     return a->id() < b->id();
 }
+
+// Which per-frame hooks a component's class overrides, one bit per Engine hook list. With GCC a
+// virtual call bound to an object gives the function it lands on, to compare with Component's
+// own empty one; elsewhere every component is taken to have all of them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+using HookFn = void (*)(Component*);
+uint8_t hooksOf(Component& c) {
+    static Component plain;
+    uint8_t bits = 0;
+    if ((HookFn)(c.*(&Component::onPhysicsStep)) != (HookFn)(plain.*(&Component::onPhysicsStep))) bits |= 1;
+    if ((HookFn)(c.*(&Component::onFrame)) != (HookFn)(plain.*(&Component::onFrame))) bits |= 2;
+    if ((HookFn)(c.*(&Component::onGui)) != (HookFn)(plain.*(&Component::onGui))) bits |= 4;
+    return bits;
+}
+#pragma GCC diagnostic pop
+#else
+uint8_t hooksOf(Component&) { return 7; }
+#endif
 }  // namespace
 
-Engine::Engine() : previous_(g_current) {
-    g_current = this;
+Engine::Engine() : previous_(current_) {
+    current_ = this;
+    ++systemsStamp_;
     scenes_ = std::make_unique<SceneManager>();
-    hooked_.reserve(1024);
+    for (auto& list : hooked_) list.reserve(1024);
     hookedPending_.reserve(256);
     startPending_.reserve(256);
     routines_.reserve(128);
@@ -44,23 +65,21 @@ Engine::~Engine() {
     routines_.clear();
     routinesPending_.clear();
     scenes_.reset();
+    ++systemsStamp_;
     systems_.clear();
     while (!ownedSystems_.empty()) ownedSystems_.pop_back();  // newest first
-    g_current = previous_;
+    current_ = previous_;
 }
 
-Engine& Engine::current() {
-    if (!g_current) throw std::logic_error("no engine is running");
-    return *g_current;
-}
-
-bool Engine::exists() { return g_current != nullptr; }
+void Engine::noEngine() { throw std::logic_error("no engine is running"); }
 
 void Engine::addSystem(EngineSystem* system) {
+    ++systemsStamp_;
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
 void Engine::removeSystem(EngineSystem* system) {
+    ++systemsStamp_;
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
@@ -84,11 +103,11 @@ void Engine::frame(double unscaledSeconds) {
     while (physicsSteps_ < due) physicsStepOnce();
 
     runStarts();
-    forEachHooked([](Component* c) { c->onFrame(); });
+    forEachHooked(kFrameHook, [](Component* c) { c->onFrame(); });
     runInvokes();
     resumeRoutines(Routine::Wait::Frame);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
-    forEachHooked([](Component* c) { c->onGui(); });
+    forEachHooked(kGuiHook, [](Component* c) { c->onGui(); });
 
     flushDestroyed();
     scenes_->applyPendingLoad();
@@ -98,18 +117,19 @@ void Engine::frame(double unscaledSeconds) {
 void Engine::physicsStepOnce() {
     ++physicsSteps_;
     inPhysics_ = true;
-    forEachHooked([](Component* c) { c->onPhysicsStep(); });
+    forEachHooked(kPhysicsStepHook, [](Component* c) { c->onPhysicsStep(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(static_cast<float>(kFixedStep));
     resumeRoutines(Routine::Wait::PhysicsStep);
     inPhysics_ = false;
 }
 
 template <class F>
-void Engine::forEachHooked(F&& f) {
+void Engine::forEachHooked(Hook hook, F&& f) {
     mergePending();
-    const size_t n = hooked_.size();
+    const std::vector<Component*>& list = hooked_[hook];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = hooked_[i];
+        Component* c = list[i];
         if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
         f(c);
     }
@@ -117,21 +137,29 @@ void Engine::forEachHooked(F&& f) {
 
 void Engine::mergePending() {
     if (hookedDirty_) {
-        hooked_.erase(std::remove(hooked_.begin(), hooked_.end(), nullptr), hooked_.end());
+        for (auto& list : hooked_) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         hookedDirty_ = false;
     }
     if (hookedPending_.empty()) return;
     std::sort(hookedPending_.begin(), hookedPending_.end(), hookOrder);
-    const auto mid = static_cast<std::ptrdiff_t>(hooked_.size());
-    hooked_.insert(hooked_.end(), hookedPending_.begin(), hookedPending_.end());
-    std::inplace_merge(hooked_.begin(), hooked_.begin() + mid, hooked_.end(), hookOrder);
+    for (int hook = 0; hook < kHookCount; ++hook) {
+        std::vector<Component*>& list = hooked_[hook];
+        const auto mid = static_cast<std::ptrdiff_t>(list.size());
+        for (Component* c : hookedPending_)
+            if (c->hooks_ & (1u << hook)) list.push_back(c);
+        std::inplace_merge(list.begin(), list.begin() + mid, list.end(), hookOrder);
+    }
     hookedPending_.clear();
 }
 
 void Engine::runStarts() {
+    std::vector<Component*> nested;
+    std::vector<Component*>& batch = starting_ ? nested : startBatch_;
+    const bool outer = !starting_;
+    starting_ = true;
     // Start hooks may create objects whose own start hooks are due before the first frame hook.
     for (int round = 0; round < 64 && !startPending_.empty(); ++round) {
-        std::vector<Component*> batch;
+        batch.clear();
         batch.swap(startPending_);
         std::stable_sort(batch.begin(), batch.end(), hookOrder);
         for (Component* c : batch) {
@@ -141,6 +169,8 @@ void Engine::runStarts() {
             c->onStart();
         }
     }
+    batch.clear();
+    if (outer) starting_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -149,7 +179,8 @@ void Engine::runStarts() {
 void Engine::registerComponent(Component& c) {
     c.id_ = nextId();
     c.order_ = ExecutionOrder::of(typeid(c));
-    hookedPending_.push_back(&c);
+    c.hooks_ = hooksOf(c);
+    if (c.hooks_) hookedPending_.push_back(&c);
 }
 
 void Engine::wake(GameObject& root) { wakeAll({&root}); }
@@ -241,8 +272,15 @@ void Engine::destroy(Component& c) {
 void Engine::destroyImmediate(GameObject& obj) { destroyNow(obj); }
 
 void Engine::flushDestroyed() {
+    std::vector<Component*> nestedComps;
+    std::vector<GameObject*> nestedObjs, nestedTops;
+    const bool outer = !flushing_;
+    std::vector<Component*>& comps = outer ? flushComponents_ : nestedComps;
+    std::vector<GameObject*>& objs = outer ? flushObjects_ : nestedObjs;
+    std::vector<GameObject*>& tops = outer ? flushTops_ : nestedTops;
+    flushing_ = true;
     for (int round = 0; round < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
-        std::vector<Component*> comps;
+        comps.clear();
         comps.swap(destroyComponents_);
         for (Component* c : comps) {
             if (c->owner_->destroyPending_) continue;  // goes with its object
@@ -254,10 +292,10 @@ void Engine::flushDestroyed() {
             auto& v = owner.components_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
         }
-        std::vector<GameObject*> objs;
+        objs.clear();
         objs.swap(destroyObjects_);
         // Drop objects whose ancestor goes too: the ancestor takes them along.
-        std::vector<GameObject*> tops;
+        tops.clear();
         for (GameObject* o : objs) {
             bool nested = false;
             for (GameObject* p = o->parent_; p; p = p->parent_)
@@ -266,12 +304,21 @@ void Engine::flushDestroyed() {
         }
         for (GameObject* o : tops) destroyNow(*o);
     }
+    comps.clear();
+    objs.clear();
+    tops.clear();
+    if (outer) flushing_ = false;
 }
 
 void Engine::destroyNow(GameObject& obj) {
     // Hooks first, over the whole tree, then free it.
-    std::vector<GameObject*> stack{&obj};
-    std::vector<GameObject*> order;
+    std::vector<GameObject*> nestedStack, nestedOrder;
+    const bool outer = destroyingDepth_++ == 0;
+    std::vector<GameObject*>& stack = outer ? doomedStack_ : nestedStack;
+    std::vector<GameObject*>& order = outer ? doomedOrder_ : nestedOrder;
+    stack.clear();
+    order.clear();
+    stack.push_back(&obj);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -300,6 +347,8 @@ void Engine::destroyNow(GameObject& obj) {
                                             [&](Component* c) { return inTree(c->owner_); }),
                              destroyComponents_.end());
     constructed_.erase(std::remove_if(constructed_.begin(), constructed_.end(), inTree), constructed_.end());
+    order.clear();
+    --destroyingDepth_;
     owned.reset();
 }
 
@@ -319,22 +368,26 @@ void Engine::killComponent(Component& c) {
     c.life_.reset();
     for (auto& fn : c.onDeath_) fn();
     c.onDeath_.clear();
-    auto it = std::lower_bound(hooked_.begin(), hooked_.end(), &c, [](const Component* a, const Component* b) {
-        if (!a) return false;
-        return hookOrder(a, b);
-    });
-    bool found = false;
-    for (; it != hooked_.end() && *it && (*it)->executionOrder() == c.executionOrder(); ++it)
-        if (*it == &c) {
-            *it = nullptr;
-            hookedDirty_ = found = true;
-            break;
-        }
-    if (!found) {
-        auto lin = std::find(hooked_.begin(), hooked_.end(), &c);
-        if (lin != hooked_.end()) {
-            *lin = nullptr;
-            hookedDirty_ = true;
+    for (int hook = 0; hook < kHookCount; ++hook) {
+        if (!(c.hooks_ & (1u << hook))) continue;
+        std::vector<Component*>& list = hooked_[hook];
+        auto it = std::lower_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
+            if (!a) return false;
+            return hookOrder(a, b);
+        });
+        bool found = false;
+        for (; it != list.end() && *it && (*it)->executionOrder() == c.executionOrder(); ++it)
+            if (*it == &c) {
+                *it = nullptr;
+                hookedDirty_ = found = true;
+                break;
+            }
+        if (!found) {
+            auto lin = std::find(list.begin(), list.end(), &c);
+            if (lin != list.end()) {
+                *lin = nullptr;
+                hookedDirty_ = true;
+            }
         }
     }
     hookedPending_.erase(std::remove(hookedPending_.begin(), hookedPending_.end(), &c), hookedPending_.end());
@@ -523,17 +576,18 @@ void Engine::runInvokes() {
         if (best == invokes_.size()) break;
         InvokeEntry& e = invokes_[best];
         // The call may schedule more calls (and move the list), so it runs from a local; a
-        // one-shot call gives its function up instead of copying it.
-        std::function<void()> fn;
-        if (e.repeat > 0.0f) {
-            fn = e.fn;
+        // repeating call gets its function back afterwards (entries keep their place until the
+        // pass ends), so no copy is made.
+        std::function<void()> fn = std::move(e.fn);
+        const bool repeat = e.repeat > 0.0f;
+        if (repeat) {
             e.due += e.repeat;
             e.seq = ++invokeSeq_;
         } else {
-            fn = std::move(e.fn);
             e.cancelled = true;
         }
         fn();
+        if (repeat) invokes_[best].fn = std::move(fn);
     }
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
                    invokes_.end());

@@ -33,8 +33,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& current();
-    static bool exists();
+    static Engine& current() {
+        if (!current_) noEngine();
+        return *current_;
+    }
+    static bool exists() { return current_ != nullptr; }
 
     SceneManager& scenes() { return *scenes_; }
 
@@ -42,14 +45,26 @@ public:
     void removeSystem(EngineSystem* system);
     const std::vector<EngineSystem*>& systems() const { return systems_; }
     // The system of type T, made and owned by this engine on first use (physics, input, ...).
+    // Remembered per type until any engine's list of systems changes: game code asks for input
+    // and physics many times a step.
     template <class T>
     T& ensureSystem() {
-        if (T* t = system<T>()) return *t;
-        auto owned = std::make_unique<T>();
-        T& ref = *owned;
-        ownedSystems_.push_back(std::move(owned));
-        addSystem(&ref);
-        return ref;
+        struct Last {
+            const Engine* engine = nullptr;
+            uint64_t stamp = 0;
+            T* system = nullptr;
+        };
+        static Last last;
+        if (last.engine == this && last.stamp == systemsStamp_) return *last.system;
+        T* t = system<T>();
+        if (!t) {
+            auto owned = std::make_unique<T>();
+            t = owned.get();
+            ownedSystems_.push_back(std::move(owned));
+            addSystem(t);
+        }
+        last = {this, systemsStamp_, t};
+        return *t;
     }
     template <class T>
     T* system() const {
@@ -130,8 +145,10 @@ private:
         bool cancelled;
     };
 
+    // The per-frame hooks, one list of components each (see hooked_).
+    enum Hook { kPhysicsStepHook, kFrameHook, kGuiHook, kHookCount };
     template <class F>
-    void forEachHooked(F&& f);
+    void forEachHooked(Hook hook, F&& f);
     void mergePending();
     void physicsStepOnce();
     void resumeRoutines(Routine::Wait kind);
@@ -144,8 +161,15 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
+    // Bumped whenever any engine's systems change (and as engines come and go), so what
+    // ensureSystem remembers is never stale.
+    static inline uint64_t systemsStamp_ = 0;
+    static inline Engine* current_ = nullptr;
+    [[noreturn]] static void noEngine();
 
-    std::vector<Component*> hooked_;        // sorted by (order, id)
+    // The components whose class has each per-frame hook (physics step, frame, gui), each list
+    // sorted by (order, id); the others would be called for nothing.
+    std::vector<Component*> hooked_[kHookCount];
     std::vector<Component*> hookedPending_;
     std::vector<Component*> startPending_;
     bool hookedDirty_ = false;
@@ -160,6 +184,17 @@ private:
 
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
+    // Working lists of the start and destruction passes, kept so that a frame that starts or
+    // frees something does not allocate; a pass run again from inside a hook uses its own.
+    std::vector<Component*> startBatch_;
+    std::vector<Component*> flushComponents_;
+    std::vector<GameObject*> flushObjects_;
+    std::vector<GameObject*> flushTops_;
+    std::vector<GameObject*> doomedStack_;
+    std::vector<GameObject*> doomedOrder_;
+    bool starting_ = false;
+    bool flushing_ = false;
+    int destroyingDepth_ = 0;
     std::vector<GameObject*> constructed_;
     int constructionDepth_ = 0;
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/RoutineFramePool.h"
 
 namespace engine {
 
@@ -18,6 +21,10 @@ public:
         double resumeAt = 0.0;     // game time, for Seconds
         uint64_t waitMark = 0;     // frame or physics-step count at suspension
         std::exception_ptr error;
+
+        // Frames come from the engine's pool: routines start all through play.
+        static void* operator new(std::size_t size) { return RoutineFramePool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::release(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

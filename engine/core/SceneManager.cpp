@@ -92,7 +92,7 @@ void SceneManager::applyPendingLoad() {
     if (const Entry* e = findEntry(index)) load(*e);
 }
 
-std::vector<Scene*> SceneManager::loadedScenes() { return {active_.get(), persistent_.get()}; }
+std::array<Scene*, 2> SceneManager::loadedScenes() { return {active_.get(), persistent_.get()}; }
 
 void SceneManager::load(const Entry& entry) {
     Engine& eng = Engine::current();

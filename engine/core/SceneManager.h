@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,8 +42,9 @@ public:
 
     Scene& active() { return *active_; }
     Scene& persistent() { return *persistent_; }
-    // Active scene first, then the persistent set.
-    std::vector<Scene*> loadedScenes();
+    // Active scene first, then the persistent set. A fixed pair: searches by name or tag run
+    // during play and must not allocate.
+    std::array<Scene*, 2> loadedScenes();
 
 private:
     struct Entry {

@@ -68,7 +68,11 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 
 glm::quat Transform::rotation() const {
     // Same products, in the same order, as parent()->rotation() * localRotation_ recursively,
-    // without the calls (this runs for every wheel point many times a physics step).
+    // without the calls (this runs for every wheel point many times a physics step). A root and
+    // a root's child (a car and its wheel points) directly.
+    const GameObject* up = owner_->parent();
+    if (!up) return localRotation_;
+    if (!up->parent()) return up->transform().localRotation_ * localRotation_;
     const Transform* chain[16];
     int n = 0;
     for (const GameObject* o = owner_; o; o = o->parent()) {

@@ -31,82 +31,89 @@ void PhysicsRayQuery::consider(Collider* c, Rigidbody* body) {
     hit_.rigidbody = body;
 }
 
-void PhysicsRayQuery::leaf(const btCollisionObject* obj) {
-    if (obj->getUserIndex() == bullet::kBodyTag) {
-        auto* body = static_cast<Rigidbody*>(obj->getUserPointer());
-        for (Collider* c : body->solids_) consider(c, body);
-    } else {
-        auto* c = static_cast<Collider*>(obj->getUserPointer());
-        if (c->isTrigger_ && !hitTriggers_) return;
-        consider(c, c->owner_);
+void PhysicsRayQuery::visit(const RayTree::Target& t) {
+    if (!t.collider) {
+        for (Collider* c : t.body->solids_) consider(c, t.body);
+        return;
+    }
+    Collider* c = t.collider;
+    if (c->isTrigger_ && !hitTriggers_) return;
+    consider(c, c->owner_);
+}
+
+int PhysicsRayQuery::enter(const RayTree::Node& n, float t[4]) const {
+    __m128 tmin = _mm_setzero_ps();
+    __m128 tmax = _mm_set1_ps(std::min(maxDistance_, best_));
+    for (int k = 0; k < 3; ++k) {
+        const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.lo[k]), o4_[k]), inv4_[k]);
+        const __m128 t2 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.hi[k]), o4_[k]), inv4_[k]);
+        tmin = _mm_max_ps(tmin, _mm_min_ps(t1, t2));
+        tmax = _mm_min_ps(tmax, _mm_max_ps(t1, t2));
+    }
+    _mm_storeu_ps(t, tmin);
+    const __m128i seen = _mm_or_si128(
+        _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(n.solidLayers)), solidMask4_),
+        _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(n.triggerLayers)), triggerMask4_));
+    const __m128 blind = _mm_castsi128_ps(_mm_cmpeq_epi32(seen, _mm_setzero_si128()));
+    return _mm_movemask_ps(_mm_andnot_ps(blind, _mm_cmple_ps(tmin, tmax)));
+}
+
+// The slots of a node the ray enters: targets at once, nearest first, so that their hits prune
+// the rest; then the child nodes onto the stack, the nearest on top.
+void PhysicsRayQuery::descend(const RayTree& tree, const RayTree::Node& n, int bits, const float t[4], Pending* st,
+                              size_t& top) {
+    int order[4];
+    int count = 0;
+    for (; bits; bits &= bits - 1) {
+        const int i = __builtin_ctz(static_cast<unsigned>(bits));
+        int j = count++;
+        for (; j > 0 && t[order[j - 1]] > t[i]; --j) order[j] = order[j - 1];
+        order[j] = i;
+    }
+    for (int j = 0; j < count; ++j) {
+        const int i = order[j];
+        if (n.slot[i] < 0 && t[i] <= best_) visit(tree.target(n.slot[i]));
+    }
+    for (int j = count - 1; j >= 0; --j) {
+        const int i = order[j];
+        if (n.slot[i] >= 0 && t[i] <= best_) st[top++] = {n.slot[i], t[i]};
     }
 }
 
-void PhysicsRayQuery::visit(const btDbvtNode* n) {
-    leaf(static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(n->data)->m_clientObject));
-}
-
-// Entry distance of the ray into a node's box, or a negative value when it misses it within the
-// current reach. Four lanes at once; the fourth is masked out.
-float PhysicsRayQuery::enter(const btDbvtVolume& v) const {
-    const __m128 keep = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-    const __m128 inf3 = _mm_setr_ps(0.0f, 0.0f, 0.0f, std::numeric_limits<float>::infinity());
-    const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&v.Mins().x()), o4_), inv4_);
-    const __m128 t2 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&v.Maxs().x()), o4_), inv4_);
-    __m128 lo = _mm_and_ps(_mm_min_ps(t1, t2), keep);                  // lane 3: 0
-    __m128 hi = _mm_or_ps(_mm_and_ps(_mm_max_ps(t1, t2), keep), inf3);  // lane 3: inf
-    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
-    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
-    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
-    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
-    const float tmin = _mm_cvtss_f32(lo);
-    const float tmax = std::min(_mm_cvtss_f32(hi), std::min(maxDistance_, best_));
-    return tmin <= tmax ? tmin : -1.0f;
-}
-
-void PhysicsRayQuery::walk(const btDbvtNode* root, std::vector<Pending>& stack) {
-    if (!root) return;
-    const float t = enter(root->volume);
-    if (t < 0.0f) return;
+void PhysicsRayQuery::walk(const RayTree& tree, std::vector<Pending>& stack) {
+    if (tree.empty() || !(tree.layers() & layers_)) return;
     if (stack.size() < 64) stack.resize(64);
     Pending* st = stack.data();
     size_t top = 0;
-    st[top++] = {root, t};
-    while (top > 0) {
-        --top;
-        // Fields read one by one: a copy of the whole entry would be one load spanning two fresh
-        // stores, which the CPU cannot forward.
-        const btDbvtNode* n = st[top].node;
-        if (st[top].t > best_) continue;  // a nearer hit was found meanwhile
-        if (n->isleaf()) {
-            visit(n);
-            continue;
-        }
-        if (top + 2 > stack.size()) {  // deeper than any tree so far
-            stack.resize(stack.size() * 2);
-            st = stack.data();
-        }
-        // Nearer child first, so a hit found there prunes the farther one; leaves are tested at
-        // once instead of going through the stack.
-        const btDbvtNode* c0 = n->childs[0];
-        const btDbvtNode* c1 = n->childs[1];
-        float t0 = enter(c0->volume);
-        float t1 = enter(c1->volume);
-        if (t1 >= 0.0f && (t0 < 0.0f || t1 < t0)) {
-            std::swap(c0, c1);
-            std::swap(t0, t1);
-        }
-        if (t0 < 0.0f) continue;  // neither child
-        if (t1 >= 0.0f) {
-            if (c1->isleaf() && c0->isleaf()) {
-                visit(c0);
-                if (t1 <= best_) visit(c1);
+    int32_t index = 0;  // the node in hand; the root first
+    for (;;) {
+        const RayTree::Node& n = tree.node(index);
+        float t[4];
+        const int bits = enter(n, t);
+        if (bits && !(bits & (bits - 1))) {
+            // One slot, the usual case: a target is tested, a node taken in hand at once.
+            const int i = __builtin_ctz(static_cast<unsigned>(bits));
+            if (n.slot[i] >= 0) {
+                index = n.slot[i];
                 continue;
             }
-            st[top++] = {c1, t1};
+            visit(tree.target(n.slot[i]));
+        } else if (bits) {
+            if (top + 4 > stack.size()) {  // deeper than any tree so far
+                stack.resize(stack.size() * 2);
+                st = stack.data();
+            }
+            descend(tree, n, bits, t, st, top);
         }
-        if (c0->isleaf()) visit(c0);
-        else st[top++] = {c0, t0};
+        // The next node from the stack, unless a nearer hit was found meanwhile.
+        // Fields read one by one: a copy of the whole entry would be one load spanning two fresh
+        // stores, which the CPU cannot forward.
+        for (;;) {
+            if (top == 0) return;
+            --top;
+            if (st[top].t <= best_) break;
+        }
+        index = st[top].node;
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/physics/BulletBridge.h"
+#include "engine/physics/RayTree.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -16,13 +16,15 @@ namespace engine {
 class Collider;
 class Rigidbody;
 
-// One ray walked through the broadphase's own trees, nearest boxes first, pruned by the best hit
-// so far, each candidate box tested exactly (slab test). Engine-internal, for the physics world.
+// One ray walked through the physics world's ray trees, nearest boxes first, pruned by the best
+// hit so far and by its layer mask, each candidate tested exactly (slab test in the shape's
+// frame). The answer is the nearest exact hit, ties going to the lowest collider id, whatever
+// the order of the walk. Engine-internal, for the physics world.
 class PhysicsRayQuery {
 public:
     // A node still to visit, with the ray's entry distance into its box.
     struct Pending {
-        const btDbvtNode* node;
+        int32_t node;
         float t;
     };
 
@@ -35,14 +37,17 @@ public:
           mask_(mask),
           hitTriggers_(hitTriggers),
           best_(std::numeric_limits<float>::infinity()) {
-        glm::vec3 inv;
-        for (int k = 0; k < 3; ++k) inv[k] = dir_[k] == 0.0f ? kHugeInverse : 1.0f / dir_[k];
-        o4_ = _mm_setr_ps(origin_.x, origin_.y, origin_.z, 0.0f);
-        inv4_ = _mm_setr_ps(inv.x, inv.y, inv.z, 0.0f);
+        for (int k = 0; k < 3; ++k) {
+            o4_[k] = _mm_set1_ps(origin_[k]);
+            inv4_[k] = _mm_set1_ps(dir_[k] == 0.0f ? kHugeInverse : 1.0f / dir_[k]);
+        }
+        layers_ = RayTree::layersOf(mask_, false) | (hitTriggers_ ? RayTree::layersOf(mask_, true) : 0);
+        solidMask4_ = _mm_set1_epi32(static_cast<int>(mask_));
+        triggerMask4_ = hitTriggers_ ? solidMask4_ : _mm_setzero_si128();
     }
 
     // Walks one tree. The stack is the caller's, kept from ray to ray so that walks do not allocate.
-    void walk(const btDbvtNode* root, std::vector<Pending>& stack);
+    void walk(const RayTree& tree, std::vector<Pending>& stack);
 
     // The nearest hit so far; its collider is null while there is none.
     const RaycastHit& hit() const { return hit_; }
@@ -52,9 +57,11 @@ private:
     static constexpr float kHugeInverse = 1e30f;
 
     void consider(Collider* c, Rigidbody* body);
-    void leaf(const btCollisionObject* obj);
-    void visit(const btDbvtNode* n);
-    float enter(const btDbvtVolume& v) const;
+    void visit(const RayTree::Target& t);
+    // Entry distances of the ray into a node's four boxes; returns the slots it enters within the
+    // current reach and that hold layers it sees, as bits.
+    int enter(const RayTree::Node& n, float t[4]) const;
+    void descend(const RayTree& tree, const RayTree::Node& n, int bits, const float t[4], Pending* st, size_t& top);
 
     glm::vec3 origin_;
     glm::vec3 dir_;
@@ -63,9 +70,12 @@ private:
     bool hitTriggers_;
     float best_;
     uint64_t bestId_ = 0;
+    uint64_t layers_;  // the mask as tree layer bits, triggers' half only when they are hit
     RaycastHit hit_;
-    __m128 o4_;    // origin, fourth lane 0
-    __m128 inv4_;  // 1 / direction, fourth lane 0
+    __m128 o4_[3];    // origin, per axis in all four lanes
+    __m128 inv4_[3];  // 1 / direction, likewise
+    __m128i solidMask4_;    // the mask in all four lanes
+    __m128i triggerMask4_;  // likewise, or nothing when triggers are not hit
 };
 
 }  // namespace engine

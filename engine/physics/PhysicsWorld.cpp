@@ -11,6 +11,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsRayQuery.h"
 #include "engine/physics/RayCache.h"
+#include "engine/physics/RayTree.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -24,9 +25,6 @@ namespace {
 // Rays of unlimited length stop here; Bullet's broadphase needs an end point.
 constexpr float kLongestRay = 1e6f;
 
-// The world of the most recently asked engine, so every ray does not search the system list.
-Engine* g_cachedEngine = nullptr;
-PhysicsWorld* g_cachedWorld = nullptr;
 
 bool posesEqual(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1) {
     return p0 == p1 && q0 == q1;
@@ -82,10 +80,49 @@ struct PhysicsWorld::Impl {
 
     ContactTracker contacts{dispatcher};
     RayCache rayCache;
+    // What rays walk: static colliders, and everything that moves (bodies, their triggers).
+    RayTree fixedRays;
+    RayTree movingRays;
+    bool rayTargetsDirty = true;  // something joined or left Bullet, or layers changed
+    bool rayBoxesStale = true;    // Bullet may have changed a broadphase box
     std::vector<PhysicsRayQuery::Pending> rayStack;
     std::vector<Collider*> scratch;
     std::vector<Collider*> watched;  // static colliders and colliders on a body's child objects
     int balancedStaticLeaves = -1;  // leaf count of the static tree when last rebalanced
+
+    // ----- ray trees
+
+    void updateAabb(btCollisionObject* o) {
+        world.updateSingleAabb(o);
+        rayBoxesStale = true;
+    }
+
+    // Brings the ray trees up to date with Bullet's broadphase: the same targets, in the same
+    // boxes, as its leaves.
+    void refreshRayTrees() {
+        if (rayTargetsDirty) {
+            fixedRays.clear();
+            movingRays.clear();
+            for (Collider* c : colliders)
+                if (c->objectInWorld_)
+                    (c->owner_ ? movingRays : fixedRays)
+                        .add(c, c->owner_, c->object_->getBroadphaseHandle(), RayTree::layersOf(c->layerBit_, c->isTrigger_));
+            for (Rigidbody* b : bodies) {
+                if (!b->inBullet_ || b->solids_.empty()) continue;
+                uint64_t layers = 0;
+                for (const Collider* c : b->solids_) layers |= RayTree::layersOf(c->layerBit_, false);
+                movingRays.add(nullptr, b, b->body_->getBroadphaseHandle(), layers);
+            }
+            fixedRays.build();
+            movingRays.build();
+            rayTargetsDirty = rayBoxesStale = false;
+            return;
+        }
+        if (!rayBoxesStale) return;
+        if (fixedRays.readBoxes()) fixedRays.build();
+        if (movingRays.readBoxes()) movingRays.refit();
+        rayBoxesStale = false;
+    }
 
     // ----- poses
 
@@ -118,7 +155,7 @@ struct PhysicsWorld::Impl {
         setWorldShape(c, body.comPosition_ + body.comRotation_ * c.shapePosition_, body.comRotation_ * c.shapeRotation_);
         c.object_->setWorldTransform(toBt(c.worldShapePosition_, c.worldShapeRotation_));
         c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
-        if (c.objectInWorld_) world.updateSingleAabb(c.object_.get());
+        if (c.objectInWorld_) updateAabb(c.object_.get());
     }
 
     void placeStatic(Collider& c, const glm::vec3& pos, const glm::quat& rot) {
@@ -127,7 +164,7 @@ struct PhysicsWorld::Impl {
         setWorldShape(c, pos + rot * c.localShapeOffset(), rot);
         c.object_->setWorldTransform(toBt(c.worldShapePosition_, c.worldShapeRotation_));
         c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
-        if (c.objectInWorld_) world.updateSingleAabb(c.object_.get());
+        if (c.objectInWorld_) updateAabb(c.object_.get());
     }
 
     // Moves a body (and its trigger zones) to an object pose without touching its velocity.
@@ -140,7 +177,7 @@ struct PhysicsWorld::Impl {
         const btTransform t = toBt(b.comPosition_, b.comRotation_);
         b.body_->setWorldTransform(t);
         b.body_->setInterpolationWorldTransform(t);
-        if (b.inBullet_) world.updateSingleAabb(b.body_.get());
+        if (b.inBullet_) updateAabb(b.body_.get());
         placeSolids(b);
         for (Collider* c : b.triggers_) placeTrigger(*c, b);
     }
@@ -170,12 +207,14 @@ struct PhysicsWorld::Impl {
         if (!c.objectInWorld_) return;
         world.removeCollisionObject(c.object_.get());
         c.objectInWorld_ = false;
+        rayTargetsDirty = true;
     }
 
     // Takes a collider out of Bullet (its owner's compound or its own object).
     void unplace(Collider& c) {
         if (!c.placed_) return;
         rayCache.invalidate();
+        rayTargetsDirty = true;
         removeObject(c);
         if (Rigidbody* b = c.owner_) {
             auto& list = c.placedTrigger_ ? b->triggers_ : b->solids_;
@@ -195,6 +234,7 @@ struct PhysicsWorld::Impl {
 
     void place(Collider& c, Rigidbody* owner) {
         rayCache.invalidate();
+        rayTargetsDirty = true;
         if (c.shapeDirty_ || !c.shape_) {
             c.shape_ = c.makeShape();
             c.shapeDirty_ = false;
@@ -242,12 +282,14 @@ struct PhysicsWorld::Impl {
         // A body without solid colliders still moves but touches nothing.
         world.addRigidBody(b.body_.get(), group, b.solids_.empty() ? 0 : bullet::maskOf(group));
         b.inBullet_ = true;
+        rayTargetsDirty = true;
     }
 
     void removeFromBullet(Rigidbody& b) {
         if (!b.inBullet_) return;
         world.removeRigidBody(b.body_.get());
         b.inBullet_ = false;
+        rayTargetsDirty = true;
     }
 
     // Rebuilds a body's compound, centre of mass and inertia from its colliders.
@@ -305,7 +347,7 @@ struct PhysicsWorld::Impl {
         b.applyFlags();
         teleport(b, b.transform().position(), b.transform().rotation());
         addToBullet(b);
-        world.updateSingleAabb(b.body_.get());
+        updateAabb(b.body_.get());
     }
 
     void resolve() {
@@ -334,11 +376,18 @@ struct PhysicsWorld::Impl {
 
     // ----- transforms
 
+    // What sync would do anything about: rays and steps ask first, inline.
+    bool syncDue() const {
+        return topologyDirty || GameObject::layerChangeCount() != seenLayerChanges ||
+               Transform::watchedChangeEpoch() > lastEpoch;
+    }
+
     void sync() {
         resolve();
         if (GameObject::layerChangeCount() != seenLayerChanges) {
             seenLayerChanges = GameObject::layerChangeCount();
             for (Collider* c : colliders) c->layerBit_ = 1u << c->gameObject().layer();
+            rayTargetsDirty = true;
         }
         // Nothing we follow has moved (wheel points turning do not count).
         if (Transform::watchedChangeEpoch() <= lastEpoch) return;
@@ -410,7 +459,7 @@ struct PhysicsWorld::Impl {
                 b->syncedRotation_ = b->comRotation_;
             }
             if (b->pushed_) {
-                world.updateSingleAabb(b->body_.get());
+                updateAabb(b->body_.get());
                 b->pushed_ = false;
             }
             placeSolids(*b);
@@ -426,21 +475,19 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    if (g_cachedWorld == this) {
-        g_cachedWorld = nullptr;
-        g_cachedEngine = nullptr;
+    if (cachedWorld_ == this) {
+        cachedWorld_ = nullptr;
+        cachedEngine_ = nullptr;
     }
     // Normally every component has left already; let go of any that have not.
     while (!impl_->colliders.empty()) removeCollider(*impl_->colliders.back());
     while (!impl_->bodies.empty()) removeBody(*impl_->bodies.back());
 }
 
-PhysicsWorld& PhysicsWorld::current() {
-    Engine& e = Engine::current();
-    if (g_cachedWorld && g_cachedEngine == &e) return *g_cachedWorld;
+PhysicsWorld& PhysicsWorld::lookUp(Engine& e) {
     PhysicsWorld& w = e.ensureSystem<PhysicsWorld>();
-    g_cachedEngine = &e;
-    g_cachedWorld = &w;
+    cachedEngine_ = &e;
+    cachedWorld_ = &w;
     return w;
 }
 
@@ -468,9 +515,11 @@ void PhysicsWorld::physicsStep(float dt) {
         b->preStepVelocity_ = toGlm(b->body_->getLinearVelocity());
     }
     m.world.stepSimulation(dt, 0, dt);
+    m.rayBoxesStale = true;
     ++steps_;
     // Bullet grows its tree of resting objects one insertion at a time, which leaves it deep
-    // (the road pieces come in order); every ray walks it, so rebuild it balanced when it changed.
+    // (the road pieces come in order); rebuild it balanced when it changed. Its pair search
+    // walks this tree, so the shape of it is part of what a run does.
     btDbvt& fixed = m.broadphase.m_sets[1];
     if (fixed.m_leaves != m.balancedStaticLeaves) {
         fixed.optimizeTopDown();
@@ -487,7 +536,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            RaycastHit& hit, QueryTriggerInteraction triggers) {
     Impl& m = *impl_;
     if (!(maxDistance >= 0.0f)) return false;
-    m.sync();
+    if (m.syncDue()) m.sync();
     const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
     const float reach = std::min(maxDistance, kLongestRay);
@@ -500,9 +549,10 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const float len = glm::length(direction);
     if (!(len > 0.0f) || std::isnan(origin.x + origin.y + origin.z)) return false;
     PhysicsRayQuery q(origin, direction * (1.0f / len), reach, layerMask, hitTriggers);
-    // Static geometry first: its hit (the road) prunes most of the moving set.
-    q.walk(m.broadphase.m_sets[1].m_root, m.rayStack);
-    q.walk(m.broadphase.m_sets[0].m_root, m.rayStack);
+    // Static geometry first: its hit (the road) prunes most of what moves.
+    m.refreshRayTrees();
+    q.walk(m.fixedRays, m.rayStack);
+    q.walk(m.movingRays, m.rayStack);
     m.rayCache.store(ray, reach, q.hit());
     if (!q.hit().collider) return false;
     hit = q.hit();

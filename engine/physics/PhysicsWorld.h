@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 
@@ -37,8 +38,12 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The world of the current engine (made if needed).
-    static PhysicsWorld& current();
+    // The world of the current engine (made if needed). Inline: every ray cast asks.
+    static PhysicsWorld& current() {
+        Engine& e = Engine::current();
+        if (cachedWorld_ && cachedEngine_ == &e) return *cachedWorld_;
+        return lookUp(e);
+    }
 
     void physicsStep(float dt) override;
     void sceneUnloaded() override;
@@ -68,6 +73,11 @@ public:
     void colliderChanged(Collider& collider);  // size, centre, trigger flag
 
 private:
+    static PhysicsWorld& lookUp(Engine& e);
+    // The world of the most recently asked engine, so every ray does not search the system list.
+    static inline Engine* cachedEngine_ = nullptr;
+    static inline PhysicsWorld* cachedWorld_ = nullptr;
+
     struct Impl;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <immintrin.h>
+
 #include <glm/glm.hpp>
 
 #include "engine/physics/RaycastHit.h"
@@ -32,15 +34,23 @@ public:
     // The stored answer for a ray of this reach, if one still holds; a hit is copied to `hit`.
     // Inline, as is store: every ray asks first, and every ray walked is stored.
     Answer find(const Ray& ray, float reach, RaycastHit& hit) const {
-        for (size_t i = 0; i < kEntries; ++i) {
-            if (originX_[i] != ray.origin.x) continue;
-            const Entry& e = entries_[i];
+        // The entries whose origin has the same x, found with two compares of four.
+        const __m128 x = _mm_set1_ps(ray.origin.x);
+        unsigned same = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(_mm_load_ps(originX_), x))) |
+                        static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(_mm_load_ps(originX_ + 4), x))) << 4;
+        for (; same; same &= same - 1) {
+            const Entry& e = entries_[__builtin_ctz(same)];
             if (e.ray.origin != ray.origin || e.ray.direction != ray.direction || e.version != version_ ||
                 e.ray.layers != ray.layers || e.ray.mask != ray.mask || e.ray.hitTriggers != ray.hitTriggers)
                 continue;
             // A hit within the new reach stays the nearest; a miss only answers a reach no longer.
             if (e.found && e.hit.distance <= reach) {
-                hit = e.hit;
+                // Field by field: a whole-record copy compiles to a slow string move here.
+                hit.point = e.hit.point;
+                hit.normal = e.hit.normal;
+                hit.distance = e.hit.distance;
+                hit.collider = e.hit.collider;
+                hit.rigidbody = e.hit.rigidbody;
                 return Answer::Hit;
             }
             if (!e.found && reach <= e.reach) return Answer::Miss;
@@ -72,7 +82,7 @@ private:
     static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();  // equal to nothing
 
     Entry entries_[kEntries];
-    float originX_[kEntries] = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};  // one compact line to scan first
+    alignas(16) float originX_[kEntries] = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};  // scanned first
     size_t next_ = 0;
     uint64_t version_ = 1;
 };

@@ -121,6 +121,42 @@ TEST_F(LifecycleTest, HooksRunByExecutionOrderThenCreationOrder) {
     engine::ExecutionOrder::set<Late>(0);
 }
 
+// Each has some of the per-frame hooks, some of them inherited, one overridden again.
+class StepsOnly : public engine::Script {
+public:
+    explicit StepsOnly(HookLog& log, std::string name = "steps") : log_(&log), name_(std::move(name)) {}
+    void onPhysicsStep() override { log_->add(name_, "step"); }
+
+protected:
+    HookLog* log_;
+    std::string name_;
+};
+class StepsAndGui : public StepsOnly {
+public:
+    explicit StepsAndGui(HookLog& log) : StepsOnly(log, "steps+gui") {}
+    void onGui() override { log_->add(name_, "gui"); }
+};
+class FrameInstead : public StepsAndGui {
+public:
+    explicit FrameInstead(HookLog& log) : StepsAndGui(log) { name_ = "frame+gui"; }
+    void onPhysicsStep() override {}
+    void onFrame() override { log_->add(name_, "frame"); }
+};
+class NoHooks : public engine::Script {};
+
+TEST_F(LifecycleTest, EachPerFrameHookReachesEveryClassThatHasItAndOnlyThose) {
+    registerScene("S", 0, [&](Scene& s) {
+        s.createObject("none").addComponent<NoHooks>();
+        s.createObject("a").addComponent<StepsOnly>(log);
+        s.createObject("b").addComponent<StepsAndGui>(log);
+        s.createObject("c").addComponent<FrameInstead>(log);
+    });
+    engine.scenes().loadNow("S");
+    engine.frame(0.02);  // exactly one physics step
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"steps.step", "steps+gui.step", "frame+gui.frame", "steps+gui.gui",
+                                                    "frame+gui.gui"}));
+}
+
 TEST_F(LifecycleTest, ParentActivityDrivesEnableAndDisableOfTheSubtree) {
     GameObject* parent = nullptr;
     GameObject* child = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/RoutineFramePool.h"
 #include "engine/core/Time.h"
 
 using engine::Engine;
@@ -122,6 +123,27 @@ TEST_F(RoutineTest, StopRoutineById) {
     runner->stopRoutine(id);
     frames(2);
     EXPECT_EQ(runner->ticks, 3);
+}
+
+TEST_F(RoutineTest, FramesOfFinishedAndStoppedRoutinesServeTheNextOnes) {
+    // One of each kind, so every frame size the runner uses is in the pool.
+    runner->startRoutine(runner->waits());
+    runner->stopRoutine(runner->startRoutine(runner->forever()));
+    frames(60);
+    ASSERT_EQ(engine.routineCount(), 0u);
+    const size_t kept = engine::RoutineFramePool::keptFrames();
+    ASSERT_GT(kept, 0u);
+
+    runner->startRoutine(runner->waits());
+    EXPECT_EQ(engine::RoutineFramePool::keptFrames(), kept - 1) << "a running routine holds one kept frame";
+    frames(60);
+    for (int round = 0; round < 20; ++round) {  // one after another
+        runner->startRoutine(runner->waits());
+        runner->stopRoutine(runner->startRoutine(runner->forever()));
+        frames(40);
+    }
+    EXPECT_EQ(engine.routineCount(), 0u);
+    EXPECT_EQ(engine::RoutineFramePool::keptFrames(), kept) << "every frame came back and none was added";
 }
 
 TEST_F(RoutineTest, DelayedCallsCountScaledTimeAndStopWithTheirComponent) {
