@@ -76,7 +76,9 @@ TEST(TrafficScenarioTest, ThreeMinutesOfATwoWayNightRunReuseThePoolAndClearPasse
             auto [it, fresh] = passedSince.emplace(car, now);
             longestStay = std::max(longestStay, now - it->second);
         }
-        if (i % 600 == 0) EXPECT_EQ(objectsOtherThanRoad(), before) << "at " << now << " s";
+        if (i % 600 == 0) {
+            EXPECT_EQ(objectsOtherThanRoad(), before) << "at " << now << " s";
+        }
     }
     EXPECT_EQ(objectsOtherThanRoad(), before);
     EXPECT_LE(mostActive, static_cast<int>(poolSize));
