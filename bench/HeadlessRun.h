@@ -90,4 +90,22 @@ public:
     game::RoadSpawner* roads = nullptr;
 };
 
+// Splits a run's allocations between the frames that lay a road piece (a fresh copy of a template,
+// whose components start in the next frame: both allocate) and every other frame.
+struct RoadLayingTally {
+    size_t frames = 0, quiet = 0, laying = 0, layingAllocs = 0, otherAllocs = 0;
+    bool laidLastFrame = false;
+
+    void add(const HeadlessRun::Frame& f) {
+        ++frames;
+        quiet += f.allocations == 0;
+        laying += f.laidRoad;
+        if (f.laidRoad || laidLastFrame)
+            layingAllocs += f.allocations;
+        else
+            otherAllocs += f.allocations;
+        laidLastFrame = f.laidRoad;
+    }
+};
+
 }  // namespace bench

@@ -33,33 +33,15 @@ void report(benchmark::State& state, size_t frames, size_t allocs, size_t bytes,
 void BM_ForestFrameDriving(benchmark::State& state) {
     ForestRun run(true);
     run.seconds(5.0);  // past the start: at speed, road and scenery streaming
-    size_t frames = 0, quiet = 0, laying = 0, layingAllocs = 0, otherAllocs = 0;
-    bool laidLastFrame = false;
+    bench::RoadLayingTally tally;
     AllocationCounter::allocations = AllocationCounter::bytes = 0;
-    for (auto _ : state) {
-        const size_t before = AllocationCounter::allocations;
-        const glm::vec3 end = run.roads->endOfRoad();
-        AllocationCounter::counting = true;
-        run.engine.frame(kFrame);
-        AllocationCounter::counting = false;
-        ++frames;
-        const size_t made = AllocationCounter::allocations - before;
-        if (made == 0) ++quiet;
-        // A frame that lays a road piece builds a fresh copy of a template, and the next frame
-        // starts its components: both allocate.
-        const bool laid = run.roads->endOfRoad() != end;
-        if (laid) ++laying;
-        if (laid || laidLastFrame)
-            layingAllocs += made;
-        else
-            otherAllocs += made;
-        laidLastFrame = laid;
-    }
-    report(state, frames, AllocationCounter::allocations, AllocationCounter::bytes, quiet);
+    for (auto _ : state) tally.add(run.timedFrame());
+    report(state, tally.frames, AllocationCounter::allocations, AllocationCounter::bytes, tally.quiet);
     state.counters["roadPiecesKept"] = static_cast<double>(run.roads->piecesKept());
-    state.counters["piecesLaid"] = static_cast<double>(laying);
-    state.counters["allocsPerPieceLaid"] = laying ? static_cast<double>(layingAllocs) / static_cast<double>(laying) : 0.0;
-    state.counters["allocsInOtherFrames"] = static_cast<double>(otherAllocs);
+    state.counters["piecesLaid"] = static_cast<double>(tally.laying);
+    state.counters["allocsPerPieceLaid"] =
+        tally.laying ? static_cast<double>(tally.layingAllocs) / static_cast<double>(tally.laying) : 0.0;
+    state.counters["allocsInOtherFrames"] = static_cast<double>(tally.otherAllocs);
 }
 BENCHMARK(BM_ForestFrameDriving)->Unit(benchmark::kMicrosecond)->Iterations(30000);
 

@@ -129,36 +129,27 @@ void BM_TwoWayFrameFullTraffic(benchmark::State& state) {
     run.seconds(60.0);
     std::vector<double> times;
     times.reserve(1 << 16);
-    size_t frames = 0, quiet = 0, allocs = 0, laying = 0, layingAllocs = 0, otherAllocs = 0;
-    bool laidLastFrame = false;
+    bench::RoadLayingTally tally;
+    size_t allocs = 0;
     int most = 0;
     for (auto _ : state) {
-        const glm::vec3 end = run.roads->endOfRoad();
         const bench::HeadlessRun::Frame f = run.timedFrame();
         times.push_back(f.seconds);
-        const size_t made = f.allocations;
-        allocs += made;
-        if (made == 0) ++quiet;
-        const bool laid = run.roads->endOfRoad() != end;
-        if (laid) ++laying;
-        if (laid || laidLastFrame)
-            layingAllocs += made;
-        else
-            otherAllocs += made;
-        laidLastFrame = laid;
+        allocs += f.allocations;
+        tally.add(f);
         most = std::max(most, run.traffic->activeCount());
-        ++frames;
     }
     const double frameSeconds = bench::median(times);
     state.counters["simSecondsPerWallSecond"] = kFrame / frameSeconds;
     state.counters["trafficActiveMost"] = most;
     state.counters["poolSize"] = static_cast<double>(run.traffic->gameObjectPool.size());
     state.counters["trafficSpawned"] = static_cast<double>(run.traffic->spawned());
-    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-    state.counters["framesWithoutAlloc%"] = 100.0 * static_cast<double>(quiet) / static_cast<double>(frames);
-    state.counters["piecesLaid"] = static_cast<double>(laying);
-    state.counters["allocsPerPieceLaid"] = laying ? static_cast<double>(layingAllocs) / static_cast<double>(laying) : 0.0;
-    state.counters["allocsInOtherFrames"] = static_cast<double>(otherAllocs);
+    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(tally.frames);
+    state.counters["framesWithoutAlloc%"] = 100.0 * static_cast<double>(tally.quiet) / static_cast<double>(tally.frames);
+    state.counters["piecesLaid"] = static_cast<double>(tally.laying);
+    state.counters["allocsPerPieceLaid"] =
+        tally.laying ? static_cast<double>(tally.layingAllocs) / static_cast<double>(tally.laying) : 0.0;
+    state.counters["allocsInOtherFrames"] = static_cast<double>(tally.otherAllocs);
 }
 BENCHMARK(BM_TwoWayFrameFullTraffic)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
