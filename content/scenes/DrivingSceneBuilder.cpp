@@ -5,6 +5,7 @@
 #include "content/scenes/DayNightLook.h"
 #include "content/models/EnvironmentPieces.h"
 #include "content/ui/InRunCanvas.h"
+#include "content/ui/ScreenFader.h"
 #include "content/models/PlayerCarTemplate.h"
 #include "content/models/RoadPieces.h"
 #include "content/models/TrafficCarTemplate.h"
@@ -114,6 +115,7 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     follow.setDecreaseFactor(tuning.camera.decreaseFactor);
 
     const InRunCanvas::Built canvas = InRunCanvas::build(scene);
+    ScreenFader::build(scene);
     RunContent::build(scene, tuning, canvas, playerCar);
 
     auto& lookObj = scene.createObject("DayNightLook");

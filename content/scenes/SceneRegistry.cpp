@@ -2,6 +2,7 @@
 
 #include "content/scenes/DrivingSceneBuilder.h"
 #include "content/data/Tuning.h"
+#include "content/ui/ScreenFader.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/persistence/SaveManager.h"
@@ -30,6 +31,7 @@ void SceneRegistry::registerAll(engine::SceneManager& scenes) {
     scenes.registerScene(0, kMainMenu, [](engine::Scene& s) {
         s.createObject("Main Camera");
         s.createObject("SaveManager").addComponent<game::SaveManager>();
+        ScreenFader::build(s);
     });
     for (const auto& d : kDriving) {
         const Theme::Kind theme = d.theme;
