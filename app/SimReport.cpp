@@ -13,6 +13,7 @@
 #include "game/condition/PlayerCarFuelSystem.h"
 #include "game/condition/PlayerCollision.h"
 #include "game/flow/GameManager.h"
+#include "game/hud/CrashMenuUI.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/scoring/TimeAttackManager.h"
@@ -83,7 +84,14 @@ nlohmann::ordered_json SimReport::collect(const Run& run) {
         s["finalSpeedingTime"] = num(score->finalSpeedingTime());
         s["nearMiss"] = score->nearMiss();
         s["checkPointAmount"] = score->checkPointAmount();
+        if (const game::CrashMenuUI* menu = game::CrashMenuUI::Instance) s["endGameScore"] = num(menu->endGameScore());
         j["score"] = s;
+    }
+    if (const game::CrashMenuUI* menu = game::CrashMenuUI::Instance) {
+        nlohmann::ordered_json m;
+        m["shown"] = menu->gameObject().activeInHierarchy();
+        m["moneyPaid"] = menu->moneyPaid();
+        j["crashMenu"] = m;
     }
     if (auto* save = game::SaveManager::Instance) {
         j["money"] = save->money;

@@ -4,6 +4,7 @@
 
 #include "content/scenes/DayNightLook.h"
 #include "content/models/EnvironmentPieces.h"
+#include "content/ui/CrashMenuCanvas.h"
 #include "content/ui/InRunCanvas.h"
 #include "content/ui/ScreenFader.h"
 #include "content/models/PlayerCarTemplate.h"
@@ -115,8 +116,9 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     follow.setDecreaseFactor(tuning.camera.decreaseFactor);
 
     const InRunCanvas::Built canvas = InRunCanvas::build(scene);
+    game::CrashMenuUI& crashMenu = CrashMenuCanvas::build(scene);
     ScreenFader::build(scene);
-    RunContent::build(scene, tuning, canvas, playerCar);
+    RunContent::build(scene, tuning, canvas, crashMenu, playerCar);
 
     auto& lookObj = scene.createObject("DayNightLook");
     auto& look = lookObj.addComponent<DayNightLook>();

@@ -10,9 +10,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Button.h"
 #include "game/condition/FuelPickUpPoolSpawner.h"
 #include "game/condition/PlayerCollision.h"
 #include "game/flow/GameManager.h"
+#include "game/hud/CrashMenuUI.h"
 #include "game/hud/InGamePlayerStatusUI.h"
 #include "game/scoring/CheckpointPoolSpawner.h"
 #include "game/scoring/RoadBonusScoreCalc.h"
@@ -28,21 +30,24 @@ std::vector<engine::Template> slots(const engine::Template& t, int count) {
 }  // namespace
 
 void RunContent::build(engine::Scene& scene, const Tuning& tuning, const InRunCanvas::Built& canvas,
-                       engine::GameObject& car) {
+                       game::CrashMenuUI& crashMenu, engine::GameObject& car) {
     auto& manager = scene.createObject("GameManager").addComponent<game::GameManager>();
     manager.gameCountdownAmount = tuning.run.countdown;
     manager.countdownTextUI = canvas.countdown;
-    // The continue button comes with the crash menu; until then there is no continue.
+    // The scene's wiring of the crash menu's continue to the run.
+    manager.continueADSButton = crashMenu.continueADSButton;
+    if (engine::Button* button = crashMenu.continueADSButton)
+        button->onClick.addPersistentListener([&manager] { manager.ContinueADSButton(); }, &manager);
 
     auto& display = scene.createObject("InGamePlayerStatusUI").addComponent<game::InGamePlayerStatusUI>();
     display.uiLerpSpeed = tuning.run.uiLerpSpeed;
-    display.crashMenuUI = canvas.crashMenu;
+    display.crashMenuUI = &crashMenu;
     scene.createObject("RoadBonusScoreCalc").addComponent<game::RoadBonusScoreCalc>();
     // Off as shipped: only the run configuration of a time-attack run switches the clock on.
     scene.createObject("TimeAttackManager").addComponent<game::TimeAttackManager>().setEnabled(false);
 
     if (auto* collision = car.getComponent<game::PlayerCollision>()) {
-        collision->crashMenu = canvas.crashMenu;
+        collision->crashMenu = &crashMenu;
         collision->InGameResultUI = canvas.hud;
         collision->touchControlsUI = canvas.touchControls;
     }

@@ -8,16 +8,20 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
+namespace game {
+class CrashMenuUI;
+}
+
 namespace content {
 
 // The run of a driving scene, each part on its own object: the run manager with its countdown,
 // the display, the score, the time-attack clock (shipped off; the run configuration switches it
 // on in time attack), the checkpoint-gate and fuel-can pools with their templates, the fuel
-// pointer, and the recorder of the run's end for the report.
+// pointer, the crash menu's continue, and the recorder of the run's end for the report.
 class RunContent {
 public:
     static void build(engine::Scene& scene, const Tuning& tuning, const InRunCanvas::Built& canvas,
-                      engine::GameObject& car);
+                      game::CrashMenuUI& crashMenu, engine::GameObject& car);
 };
 
 }  // namespace content

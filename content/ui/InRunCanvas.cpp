@@ -12,8 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "content/ui/LabelBackdrop.h"
-#include "game/hud/CrashMenuUI.h"
+#include "content/ui/CanvasWidgets.h"
 #include "game/vehicle/PlayerCarResetButton.h"
 
 namespace content {
@@ -22,40 +21,13 @@ namespace {
 
 const glm::vec2 kTopLeft(0, 1), kTopRight(1, 1), kTop(0.5f, 1), kCenter(0.5f, 0.5f), kBottomLeft(0, 0),
     kBottomRight(1, 0);
-const glm::vec4 kPanel(0.05f, 0.07f, 0.10f, 0.55f);
-const glm::vec4 kWhite(1, 1, 1, 1);
 const glm::vec4 kAccent(1.0f, 0.80f, 0.20f, 1.0f);
 
-engine::GameObject& node(engine::GameObject& parent, const std::string& name) {
-    auto& g = parent.scene()->createObject(name, &parent);
-    g.setLayer(engine::LayerMask::UI);
-    return g;
-}
-
-engine::RectTransform& rect(engine::GameObject& g, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto& r = g.addComponent<engine::RectTransform>();
-    r.place(anchor, position, size);
-    return r;
-}
-
-engine::Text& text(engine::GameObject& g, const std::string& s, int size, engine::TextAnchor align,
-                   const glm::vec4& color = kWhite, bool bold = false) {
-    auto& t = g.addComponent<engine::Text>();
-    t.setText(s);
-    t.setFontSize(size);
-    t.setAlignment(align);
-    t.setColor(color);
-    t.setBold(bold);
-    t.setRaycastTarget(false);
-    return t;
-}
-
-engine::Image& panel(engine::GameObject& g, const glm::vec4& color = kPanel) {
-    auto& i = g.addComponent<engine::Image>();
-    i.setColor(color);
-    i.setRaycastTarget(false);
-    return i;
-}
+using widgets::kWhite;
+using widgets::node;
+using widgets::panel;
+using widgets::rect;
+using widgets::text;
 
 // A caption and a value label named `valueName` under a panel named `name`.
 engine::GameObject& readout(engine::GameObject& parent, const std::string& name, const std::string& caption,
@@ -109,12 +81,7 @@ engine::GameObject& pad(engine::GameObject& parent, const std::string& name, con
     return g;
 }
 
-// A short message in the middle of the screen on its own dark panel, so it reads over a bright
-// sky as well as a night road.
-engine::Text& banner(engine::GameObject& g, const std::string& s, int size, const glm::vec4& color) {
-    panel(g, glm::vec4(0.03f, 0.04f, 0.06f, 0.62f));
-    return text(g, s, size, engine::TextAnchor::MiddleCenter, color, true);
-}
+using widgets::banner;
 
 }  // namespace
 
@@ -183,14 +150,6 @@ InRunCanvas::Built InRunCanvas::build(engine::Scene& scene) {
     rect(countdown, kCenter, glm::vec2(0, 70), glm::vec2(440, 210));
     built.countdown = &banner(countdown, "3", 150, kAccent);
 
-    // The crash menu, for now its end message: empty (and its panel hidden) until a run ends.
-    auto& menu = node(canvasObj, "CrashMenuUI");
-    menu.addComponent<engine::RectTransform>().stretch();
-    built.crashMenu = &menu.addComponent<game::CrashMenuUI>();
-    auto& message = node(menu, "EndGameMessage");
-    rect(message, kCenter, glm::vec2(0, 90), glm::vec2(760, 150));
-    built.crashMenu->endGameMessage = &banner(message, "", 80, glm::vec4(1.0f, 0.36f, 0.26f, 1.0f));
-    message.addComponent<LabelBackdrop>();
     return built;
 }
 

@@ -6,17 +6,13 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-namespace game {
-class CrashMenuUI;
-}
-
 namespace content {
 
 // The in-run interface of a driving scene, in the 1280x720 reference frame: the running display
 // ("InGameResultUI": score, speed, distance, high-speed and oncoming timers, health and fuel
 // bars, time-attack time, near-miss and checkpoint pop-ups), the touch controls
-// ("TouchControlsUI": "TurnLeft", "TurnRight", "Brake", "Gas"), the reset button, the start
-// countdown ("CountdownUI") and the crash menu's end message ("CrashMenuUI/EndGameMessage").
+// ("TouchControlsUI": "TurnLeft", "TurnRight", "Brake", "Gas"), the reset button and the start
+// countdown ("CountdownUI"). The crash menu has a canvas of its own (CrashMenuCanvas).
 // Every widget is active when the scene loads, as the display finds them by name.
 class InRunCanvas {
 public:
@@ -25,7 +21,6 @@ public:
         engine::GameObject* hud = nullptr;            // "InGameResultUI"
         engine::GameObject* touchControls = nullptr;  // "TouchControlsUI"
         engine::Text* countdown = nullptr;
-        game::CrashMenuUI* crashMenu = nullptr;
     };
     static Built build(engine::Scene& scene);
 };

@@ -290,14 +290,33 @@ bool isClickable(GameObject& obj) {
     return false;
 }
 
-// Resolves "A/B/C" from an active object named A through active children.
+// The first active object named `name` below `parent`, nearer levels first.
+GameObject* activeDescendant(GameObject& parent, std::string_view name) {
+    std::vector<GameObject*> level{&parent};
+    while (!level.empty()) {
+        std::vector<GameObject*> next;
+        for (GameObject* o : level)
+            for (const auto& ch : o->children()) {
+                if (ch->destroyed() || !ch->activeInHierarchy()) continue;
+                if (ch->name() == name) return ch.get();
+                next.push_back(ch.get());
+            }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+// Resolves "A/B/C" from an active object named A through active children. A part that names no
+// active direct child may name a deeper descendant, so a script can say "CrashMenu/RestartButton"
+// without knowing the menu's inner groups.
 GameObject* descend(GameObject& start, std::string_view rest) {
     GameObject* at = &start;
     while (!rest.empty()) {
         const size_t slash = rest.find('/');
         const std::string_view part = rest.substr(0, slash);
-        at = at->findChild(part);
-        if (!at || !at->activeInHierarchy()) return nullptr;
+        GameObject* child = at->findChild(part);
+        at = child && child->activeInHierarchy() ? child : activeDescendant(*at, part);
+        if (!at) return nullptr;
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     }
     return at;

@@ -55,7 +55,8 @@ public:
     bool isOver(const GameObject& obj) const;
     bool isPressedAndOver(const GameObject& obj) const;
 
-    // By name. Return false when no active object has that name (click: none of them carries
+    // By name, or by path "A/B/C" from an active object named A, each later part an active child
+    // or, failing that, the nearest active descendant of that name. Return false when no active object has that name (click: none of them carries
     // a Button or an EventTrigger click entry). A click on an unusable button returns true
     // and runs nothing.
     bool click(std::string_view name);

@@ -43,7 +43,7 @@ RunScene::Options mode(bool timeAttack, bool twoWay) {
     return o;
 }
 
-const char* kCrashMenuShown = "CrashMenuUI: the run is over; the results come later";
+bool menuOpen(const RunScene& run) { return run.crashMenu->gameObject().activeSelf(); }
 
 }  // namespace
 
@@ -250,14 +250,13 @@ TEST(HeadsUpDisplay, TheEndOfARunHidesTheDisplayAndOpensTheCrashMenuTwoSecondsLa
         EXPECT_FALSE(run.touch->activeSelf());
         EXPECT_EQ(run.endMessage->text(), c.message);
         run.frames(2 * 64 - 1, kFrame);
-        EXPECT_EQ(log.count(kCrashMenuShown), 0u);
+        EXPECT_FALSE(menuOpen(run));
         run.frames(1, kFrame);
-        EXPECT_EQ(log.count(kCrashMenuShown), 1u);
+        EXPECT_TRUE(menuOpen(run));
     }
 }
 
 TEST(HeadsUpDisplay, ACrashMenuDueAfterAContinueStaysClosed) {
-    engine::Debug::Capture log;
     RunScene run;
     run.frames(1, kFrame);
     run.fuel->fuel = 0.0f;
@@ -268,8 +267,7 @@ TEST(HeadsUpDisplay, ACrashMenuDueAfterAContinueStaysClosed) {
     EXPECT_TRUE(run.hud->activeSelf());
     EXPECT_TRUE(run.touch->activeSelf());
     run.frames(3 * 64, kFrame);
-    EXPECT_EQ(log.count(kCrashMenuShown), 0u);
-    EXPECT_EQ(log.count("CrashMenuUI: hidden; the results come later"), 1u);
+    EXPECT_FALSE(menuOpen(run));
 }
 
 TEST(HeadsUpDisplay, TheCheckpointPopUpShowsTheRoundedTimeForOneSecond) {
@@ -319,7 +317,7 @@ TEST(HeadsUpDisplay, MissingWidgetsAreEachReportedOnceAndTheRestRuns) {
     size_t widgetErrors = 0;
     for (const auto& line : log.lines()) widgetErrors += line.text.find("no active widget") != std::string::npos;
     EXPECT_EQ(widgetErrors, 13u) << "one line for each widget looked up";
-    EXPECT_EQ(log.count(kCrashMenuShown), 1u) << "the crash menu still opens";
+    EXPECT_TRUE(menuOpen(run)) << "the crash menu still opens";
 }
 
 TEST(HeadsUpDisplay, MissingPartnersAreEachReportedOnce) {
@@ -356,23 +354,5 @@ TEST(HeadsUpDisplay, MissingPartnersAreEachReportedOnce) {
         }
         run.frames(3 * 64, kFrame);
         EXPECT_EQ(log.count(c.error), 1u);
-    }
-}
-
-TEST(CrashMenuStandIn, ShowsOnlyOnceTheRunIsOverAndHidesOnlyWhileItIsNot) {
-    struct Case {
-        bool ended;
-        size_t shown, hidden;
-    };
-    for (const Case& c : {Case{false, 0, 1}, Case{true, 1, 0}}) {
-        engine::Debug::Capture log;
-        RunScene run;
-        run.frames(1, kFrame);
-        run.manager->gameHasEnded = c.ended;
-        run.crashMenu->Show();
-        run.crashMenu->Hide();
-        EXPECT_EQ(game::CrashMenuUI::Instance, run.crashMenu);
-        EXPECT_EQ(log.count(kCrashMenuShown), c.shown) << c.ended;
-        EXPECT_EQ(log.count("CrashMenuUI: hidden; the results come later"), c.hidden) << c.ended;
     }
 }

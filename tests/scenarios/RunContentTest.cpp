@@ -106,12 +106,13 @@ TEST(RunContentTest, EveryEndSourceIsLiveWhenTheRunStarts) {
             }
 }
 
-TEST(RunContentTest, TheCountdownAndTheEndMessageAreBigLabelsOnTheInRunCanvas) {
+TEST(RunContentTest, TheCountdownAndTheEndMessageAreBigLabelsOnTheCanvases) {
     DriveRig rig(atStart());
     const game::GameManager& run = *game::GameManager::Instance;
     ASSERT_NE(run.countdownTextUI, nullptr);
     EXPECT_EQ(run.gameCountdownAmount, 3);
-    EXPECT_EQ(run.continueADSButton, nullptr) << "no continue until the crash menu has one";
+    ASSERT_NE(run.continueADSButton, nullptr);
+    EXPECT_EQ(run.continueADSButton, game::CrashMenuUI::Instance->continueADSButton);
     EXPECT_GE(run.countdownTextUI->fontSize(), 100);
     EXPECT_TRUE(run.countdownTextUI->gameObject().activeInHierarchy()) << "visible as the scene loads";
     const engine::Text* message = game::CrashMenuUI::Instance->endGameMessage;

@@ -131,7 +131,11 @@ RunScene::RunScene(const Options& o) {
         crashMenu = &menu.addComponent<game::CrashMenuUI>();
         endMessage = &label(menu, "EndGameMessage");
         crashMenu->endGameMessage = endMessage;
+        engine::GameObject& buttons = child(menu, "Buttons");
+        child(buttons, "MainMenuButton").addComponent<engine::Button>();
+        child(buttons, "RestartButton").addComponent<engine::Button>();
         continueButton = &child(menu, "ContinueButton").addComponent<engine::Button>();
+        crashMenu->continueADSButton = continueButton;
     }
     if (o.display) {
         display = &s.createObject("InGamePlayerStatusUI").addComponent<game::InGamePlayerStatusUI>();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/Text.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class RectTransform;
+}  // namespace engine
+
+// The building blocks the in-run canvases share: named UI-layer objects, their layout, labels
+// and panels, in the 1280x720 reference frame.
+namespace content::widgets {
+
+inline const glm::vec4 kPanel(0.05f, 0.07f, 0.10f, 0.55f);
+inline const glm::vec4 kWhite(1, 1, 1, 1);
+
+// A child object on the UI layer.
+engine::GameObject& node(engine::GameObject& parent, const std::string& name);
+engine::RectTransform& rect(engine::GameObject& g, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+engine::Text& text(engine::GameObject& g, const std::string& s, int size, engine::TextAnchor align,
+                   const glm::vec4& color = kWhite, bool bold = false);
+// A plain coloured rectangle that lets pointers through.
+engine::Image& panel(engine::GameObject& g, const glm::vec4& color = kPanel);
+// A short message in the middle of its rectangle on its own dark panel, so it reads over a bright
+// sky as well as a night road.
+engine::Text& banner(engine::GameObject& g, const std::string& s, int size, const glm::vec4& color);
+
+}  // namespace content::widgets
