@@ -244,6 +244,11 @@ TEST_F(Buttons, ByNameFindsActiveObjectsAndPaths) {
     EXPECT_TRUE(events().click("MainMenuButton"));
     EXPECT_EQ(take(), (Lines{"MainMenuButton.click", "crash"}));
     EXPECT_TRUE(events().click("CrashMenu/Buttons/MainMenuButton"));
+    EXPECT_TRUE(events().click("CrashMenu/MainMenuButton")) << "a deeper descendant";
+    EXPECT_EQ(take(), (Lines{"MainMenuButton.click", "crash", "MainMenuButton.click", "crash"}));
+    buttons.setActive(false);
+    EXPECT_FALSE(events().click("CrashMenu/MainMenuButton")) << "only through active objects";
+    buttons.setActive(true);
     EXPECT_FALSE(events().click("PauseMenu/MainMenuButton"));  // hidden
     EXPECT_FALSE(events().click("Nothing"));
     EXPECT_FALSE(events().click("Canvas"));  // exists, but takes no clicks
