@@ -107,7 +107,7 @@ game::CrashMenuUI& CrashMenuCanvas::build(engine::Scene& scene) {
 
     auto& results = node(root, "Results");
     rect(results, kCenter, glm::vec2(0, -8), glm::vec2(kMoneyX + kMoneyW + 30, 392));
-    panel(results, glm::vec4(0.03f, 0.04f, 0.06f, 0.84f));
+    panel(results, glm::vec4(0.03f, 0.04f, 0.06f, 0.9f));
     auto& header = node(results, "HeaderRow");
     rect(header, kTopLeft, glm::vec2(0, -10), glm::vec2(kMoneyX + kMoneyW + 30, 30));
     cell(header, "ResultHeader", "RESULT", kValueX, kValueW, 16, TextAnchor::MiddleRight, kCaption);
@@ -124,13 +124,14 @@ game::CrashMenuUI& CrashMenuCanvas::build(engine::Scene& scene) {
     row(menu, results, kTotals[0], y, 28, widgets::kWhite);
     row(menu, results, kTotals[1], y - kRowH - 4, 32, kAccent);
 
-    // The ways on. The continue stays hidden while there are no ads to pay for it.
+    // The ways on, the continue in the middle: hidden while there are no ads to pay for it, it
+    // leaves the other two at either end.
     auto& buttons = node(root, "Buttons");
     rect(buttons, kBottom, glm::vec2(0, 22), glm::vec2(760, 72));
     button(buttons, "MainMenuButton", "MAIN MENU", 0, glm::vec4(0.20f, 0.26f, 0.36f, 0.95f));
-    button(buttons, "RestartButton", "RESTART", 260, glm::vec4(0.80f, 0.45f, 0.12f, 0.95f));
+    button(buttons, "RestartButton", "RESTART", 520, glm::vec4(0.80f, 0.45f, 0.12f, 0.95f));
     menu.continueADSButton =
-        &button(buttons, "ContinueButton", "CONTINUE (AD)", 520, glm::vec4(0.18f, 0.55f, 0.28f, 0.95f));
+        &button(buttons, "ContinueButton", "CONTINUE (AD)", 260, glm::vec4(0.18f, 0.55f, 0.28f, 0.95f));
     return menu;
 }
 
