@@ -10,6 +10,7 @@ namespace engine {
 class GameObject;
 class Image;
 class RectTransform;
+class Scene;
 }  // namespace engine
 
 // The building blocks the in-run canvases share: named UI-layer objects, their layout, labels
@@ -19,6 +20,8 @@ namespace content::widgets {
 inline const glm::vec4 kPanel(0.05f, 0.07f, 0.10f, 0.55f);
 inline const glm::vec4 kWhite(1, 1, 1, 1);
 
+// A scene root on the UI layer with a Canvas laid out in the 1280x720 reference frame.
+engine::GameObject& canvas(engine::Scene& scene, const std::string& name);
 // A child object on the UI layer.
 engine::GameObject& node(engine::GameObject& parent, const std::string& name);
 engine::RectTransform& rect(engine::GameObject& g, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);

@@ -7,10 +7,8 @@
 #include "content/ui/CanvasWidgets.h"
 #include "content/ui/EndMessageBanner.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -88,11 +86,7 @@ engine::Button& button(engine::GameObject& parent, const char* name, const char*
 }  // namespace
 
 game::CrashMenuUI& CrashMenuCanvas::build(engine::Scene& scene) {
-    auto& canvasObj = scene.createObject("CrashMenuCanvas");
-    canvasObj.setLayer(engine::LayerMask::UI);
-    auto& canvas = canvasObj.addComponent<engine::Canvas>();
-    canvas.setReferenceResolution(glm::vec2(1280, 720));
-    canvas.setMatchWidthOrHeight(0.5f);
+    auto& canvasObj = widgets::canvas(scene, "CrashMenuCanvas");
 
     auto& root = node(canvasObj, "CrashMenu");
     root.addComponent<engine::RectTransform>().stretch();

@@ -86,11 +86,7 @@ using widgets::banner;
 }  // namespace
 
 InRunCanvas::Built InRunCanvas::build(engine::Scene& scene) {
-    auto& canvasObj = scene.createObject("InGameCanvas");
-    canvasObj.setLayer(engine::LayerMask::UI);
-    auto& canvas = canvasObj.addComponent<engine::Canvas>();
-    canvas.setReferenceResolution(glm::vec2(1280, 720));
-    canvas.setMatchWidthOrHeight(0.5f);
+    auto& canvasObj = widgets::canvas(scene, "InGameCanvas");
 
     // The running display.
     auto& hud = node(canvasObj, "InGameResultUI");
