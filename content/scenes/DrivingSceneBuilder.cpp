@@ -4,7 +4,9 @@
 
 #include "content/scenes/DayNightLook.h"
 #include "content/models/EnvironmentPieces.h"
+#include "content/scenes/PostProcessProfile.h"
 #include "content/ui/InRunCanvas.h"
+#include "content/ui/PauseMenuCanvas.h"
 #include "content/ui/ScreenFader.h"
 #include "content/models/PlayerCarTemplate.h"
 #include "content/models/RoadPieces.h"
@@ -115,7 +117,9 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     follow.setDecreaseFactor(tuning.camera.decreaseFactor);
 
     const InRunCanvas::Built canvas = InRunCanvas::build(scene);
+    PauseMenuCanvas::build(scene);
     ScreenFader::build(scene);
+    PostProcessProfile::addTo(scene);
     RunContent::build(scene, tuning, canvas, playerCar);
 
     auto& lookObj = scene.createObject("DayNightLook");

@@ -14,7 +14,7 @@ namespace content {
 
 // The in-run interface of a driving scene, in the 1280x720 reference frame: the running display
 // ("InGameResultUI": score, speed, distance, high-speed and oncoming timers, health and fuel
-// bars, time-attack time, near-miss and checkpoint pop-ups), the touch controls
+// bars, time-attack time, near-miss and checkpoint pop-ups, the pause button "PauseButton"), the touch controls
 // ("TouchControlsUI": "TurnLeft", "TurnRight", "Brake", "Gas"), the reset button, the start
 // countdown ("CountdownUI") and the crash menu's end message ("CrashMenuUI/EndGameMessage").
 // Every widget is active when the scene loads, as the display finds them by name.
