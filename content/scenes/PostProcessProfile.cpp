@@ -17,7 +17,7 @@ namespace {
 void author(engine::VolumeProfile& p) {
     auto& bloom = p.add<engine::Bloom>();
     bloom.active = false;
-    bloom.threshold = 1.0f;
+    bloom.threshold = 0.8f;
     bloom.intensity = 0.8f;
     bloom.scatter = 0.65f;
     bloom.tint = glm::vec3(1.0f);
