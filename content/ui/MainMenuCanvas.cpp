@@ -4,10 +4,8 @@
 #include "content/ui/MenuWidgets.h"
 #include "content/ui/OptionsPanel.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frontend/OptionsMenuMaster.h"
 
@@ -15,11 +13,7 @@ namespace content {
 
 void MainMenuCanvas::build(engine::Scene& scene) {
     using W = MenuWidgets;
-    auto& canvasObj = scene.createObject("MainMenuCanvas");
-    canvasObj.setLayer(engine::LayerMask::UI);
-    auto& canvas = canvasObj.addComponent<engine::Canvas>();
-    canvas.setReferenceResolution(glm::vec2(1280, 720));
-    canvas.setMatchWidthOrHeight(0.5f);
+    auto& canvasObj = W::canvas(scene, "MainMenuCanvas");
     auto& menu = canvasObj.addComponent<MainMenuPlaceholder>();
 
     auto& panel = W::node(canvasObj, "MainMenuUI");

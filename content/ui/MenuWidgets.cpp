@@ -4,6 +4,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -12,6 +13,16 @@ namespace content {
 const glm::vec4 MenuWidgets::kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const glm::vec4 MenuWidgets::kAccent(1.0f, 0.80f, 0.20f, 1.0f);
 const glm::vec4 MenuWidgets::kDim(0.02f, 0.03f, 0.05f, 0.6f);
+
+engine::GameObject& MenuWidgets::canvas(engine::Scene& scene, const std::string& name, int sortingOrder) {
+    auto& g = scene.createObject(name);
+    g.setLayer(engine::LayerMask::UI);
+    auto& c = g.addComponent<engine::Canvas>();
+    c.setReferenceResolution(glm::vec2(1280, 720));
+    c.setMatchWidthOrHeight(0.5f);
+    c.setSortingOrder(sortingOrder);
+    return g;
+}
 
 engine::GameObject& MenuWidgets::node(engine::GameObject& parent, const std::string& name) {
     auto& g = parent.scene()->createObject(name, &parent);

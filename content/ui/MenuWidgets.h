@@ -11,6 +11,7 @@ class Button;
 class GameObject;
 class Image;
 class RectTransform;
+class Scene;
 }  // namespace engine
 
 namespace content {
@@ -23,6 +24,8 @@ public:
     static const glm::vec4 kAccent;
     static const glm::vec4 kDim;  // behind a menu: dims the game and takes every pointer
 
+    // A root canvas object in the reference frame; a higher sorting order draws over lower ones.
+    static engine::GameObject& canvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
     static engine::GameObject& node(engine::GameObject& parent, const std::string& name);
     static engine::RectTransform& place(engine::GameObject& g, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
     static engine::Image& panel(engine::GameObject& g, const glm::vec4& color, bool takesPointers = false);

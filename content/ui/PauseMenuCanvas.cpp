@@ -3,9 +3,7 @@
 #include "content/ui/MenuWidgets.h"
 #include "content/ui/OptionsPanel.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/PauseMenu.h"
 #include "game/frontend/OptionsMenuMaster.h"
@@ -14,12 +12,7 @@ namespace content {
 
 game::PauseMenu& PauseMenuCanvas::build(engine::Scene& scene) {
     using W = MenuWidgets;
-    auto& canvasObj = scene.createObject("PauseCanvas");
-    canvasObj.setLayer(engine::LayerMask::UI);
-    auto& canvas = canvasObj.addComponent<engine::Canvas>();
-    canvas.setReferenceResolution(glm::vec2(1280, 720));
-    canvas.setMatchWidthOrHeight(0.5f);
-    canvas.setSortingOrder(10);  // over the display and its touch pads
+    auto& canvasObj = W::canvas(scene, "PauseCanvas", 10);  // over the display and its touch pads
 
     auto& menuObj = W::screen(canvasObj, "PauseMenu");
     auto& box = W::node(menuObj, "PauseBox");

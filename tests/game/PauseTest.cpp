@@ -91,6 +91,14 @@ PauseRig::Options liveRun(bool timeAttack = false) {
     return o;
 }
 
+// What the player sees: the menu, the options panel, and whether the game is held.
+void expectState(const PauseRig& rig, bool menu, bool options, bool paused) {
+    EXPECT_EQ(rig.menuShown(), menu);
+    EXPECT_EQ(rig.optionsShown(), options);
+    EXPECT_EQ(rig.menu->isPaused, paused);
+    EXPECT_EQ(rig.run.engine.timeScale(), paused ? 0.0f : 1.0f);
+}
+
 // What advances with game time in a live run.
 struct Progress {
     float z, fuel, timer, distance;
@@ -222,10 +230,7 @@ TEST(Pause, EscapeTogglesAndStepsBackFromTheOptions) {
         SCOPED_TRACE(s.name);
         s.before(rig);
         rig.escape();
-        EXPECT_EQ(rig.menuShown(), s.menu);
-        EXPECT_EQ(rig.optionsShown(), s.options);
-        EXPECT_EQ(rig.menu->isPaused, s.paused);
-        EXPECT_EQ(rig.run.engine.timeScale(), s.paused ? 0.0f : 1.0f);
+        expectState(rig, s.menu, s.options, s.paused);
     }
 }
 
@@ -261,10 +266,7 @@ TEST(Pause, LosingTheFocusPausesOnlyALiveRun) {
         rig.run.frames(2, kFrame);
         c.setUp(rig);
         rig.loseFocus();
-        EXPECT_EQ(rig.menuShown(), c.menu);
-        EXPECT_EQ(rig.optionsShown(), c.options);
-        EXPECT_EQ(rig.menu->isPaused, c.paused);
-        EXPECT_EQ(rig.run.engine.timeScale(), c.paused ? 0.0f : 1.0f);
+        expectState(rig, c.menu, c.options, c.paused);
     }
 }
 
