@@ -14,6 +14,8 @@
 #include "game/condition/PlayerCollision.h"
 #include "game/flow/GameManager.h"
 #include "game/hud/CrashMenuUI.h"
+#include "game/flow/PauseMenu.h"
+#include "game/flow/UIScreenFading.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/scoring/TimeAttackManager.h"
@@ -49,6 +51,11 @@ nlohmann::ordered_json SimReport::collect(const Run& run) {
     j["physicsSteps"] = e.physicsSteps();
     j["simulatedSeconds"] = std::round(e.gameTime() * 1e6) / 1e6;
     j["wallSeconds"] = run.wallSeconds;
+    j["activeScene"] = engine::SceneManager::activeScene().name();
+    j["timeScale"] = num(e.timeScale());
+    // The menu hides itself, so it is looked for among inactive objects too.
+    if (const auto* pause = findInScene<game::PauseMenu>()) j["paused"] = pause->isPaused;
+    if (const game::UIScreenFading* fader = game::UIScreenFading::Instance) j["fadeAlpha"] = num(fader->alpha);
 
     if (const game::GameManager* manager = game::GameManager::Instance) {
         j["gameHasEnded"] = manager->gameHasEnded;

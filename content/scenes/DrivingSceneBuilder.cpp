@@ -5,7 +5,9 @@
 #include "content/scenes/DayNightLook.h"
 #include "content/models/EnvironmentPieces.h"
 #include "content/ui/CrashMenuCanvas.h"
+#include "content/scenes/PostProcessProfile.h"
 #include "content/ui/InRunCanvas.h"
+#include "content/ui/PauseMenuCanvas.h"
 #include "content/ui/ScreenFader.h"
 #include "content/models/PlayerCarTemplate.h"
 #include "content/models/RoadPieces.h"
@@ -117,7 +119,9 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
 
     const InRunCanvas::Built canvas = InRunCanvas::build(scene);
     game::CrashMenuUI& crashMenu = CrashMenuCanvas::build(scene);
+    PauseMenuCanvas::build(scene);
     ScreenFader::build(scene);
+    PostProcessProfile::addTo(scene);
     RunContent::build(scene, tuning, canvas, crashMenu, playerCar);
 
     auto& lookObj = scene.createObject("DayNightLook");

@@ -1,11 +1,10 @@
 #include "content/scenes/SceneRegistry.h"
 
 #include "content/scenes/DrivingSceneBuilder.h"
+#include "content/scenes/MainMenuSceneBuilder.h"
 #include "content/data/Tuning.h"
-#include "content/ui/ScreenFader.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "game/persistence/SaveManager.h"
 
 namespace content {
 
@@ -28,11 +27,7 @@ constexpr Driving kDriving[] = {
 void SceneRegistry::registerAll(engine::SceneManager& scenes) {
     // Placeholder main menu until the front end lands: it makes the save data, which then
     // survives every load, as the real one does.
-    scenes.registerScene(0, kMainMenu, [](engine::Scene& s) {
-        s.createObject("Main Camera");
-        s.createObject("SaveManager").addComponent<game::SaveManager>();
-        ScreenFader::build(s);
-    });
+    scenes.registerScene(0, kMainMenu, [](engine::Scene& s) { MainMenuSceneBuilder::build(s); });
     for (const auto& d : kDriving) {
         const Theme::Kind theme = d.theme;
         scenes.registerScene(d.index, d.name,

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "content/ui/CanvasWidgets.h"
+#include "game/flow/PauseButton.h"
 #include "game/vehicle/PlayerCarResetButton.h"
 
 namespace content {
@@ -135,6 +136,17 @@ InRunCanvas::Built InRunCanvas::build(engine::Scene& scene) {
     label.addComponent<engine::RectTransform>().stretch();
     text(label, "RESET", 18, engine::TextAnchor::MiddleCenter, kWhite, true);
     reset.addComponent<game::PlayerCarResetButton>();
+
+    // The pause button, beside the reset button, inside the running display: it goes away with
+    // the display at the end of a run, so nothing pauses between the end and the crash menu.
+    auto& pause = node(hud, "PauseButton");
+    rect(pause, kTopRight, glm::vec2(-150, -134), glm::vec2(70, 44));
+    pause.addComponent<engine::Image>().setColor(glm::vec4(0.15f, 0.18f, 0.24f, 0.8f));
+    pause.addComponent<engine::Button>();
+    auto& pauseGlyph = node(pause, "PauseLabel");
+    pauseGlyph.addComponent<engine::RectTransform>().stretch();
+    text(pauseGlyph, "II", 20, engine::TextAnchor::MiddleCenter, kWhite, true);
+    pause.addComponent<game::PauseButton>();
 
     Built built;
     built.canvas = &canvasObj;

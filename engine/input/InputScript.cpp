@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +32,7 @@ const Action kActions[] = {
     {"pointer-move", InputScript::Action::PointerMove},
     {"pointer-up", InputScript::Action::PointerUp},
     {"shot", InputScript::Action::Shot},
+    {"focus-lost", InputScript::Action::FocusLost},
     {"quit", InputScript::Action::Quit},
 };
 
@@ -131,11 +133,16 @@ InputScript InputScript::parse(std::string_view text, std::string source) {
                 break;
             case Action::Key:
             case Action::KeyDown:
-            case Action::KeyUp:
+            case Action::KeyUp: {
                 if (rest.empty()) fail(what + " needs a key name");
-                if (!InputSystem::isKnownKeyName(rest)) fail("unknown key '" + std::string(rest) + "'");
-                e.name = rest;
+                // Key names read the way they are printed on the key: "Escape" is "escape".
+                std::string key(rest);
+                std::transform(key.begin(), key.end(), key.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                if (!InputSystem::isKnownKeyName(key)) fail("unknown key '" + std::string(rest) + "'");
+                e.name = std::move(key);
                 break;
+            }
             case Action::PointerDown:
             case Action::PointerMove:
             case Action::PointerUp: {
@@ -153,7 +160,8 @@ InputScript InputScript::parse(std::string_view text, std::string source) {
                 e.name = rest;
                 break;
             case Action::Quit:
-                if (!rest.empty()) fail("quit takes no arguments");
+            case Action::FocusLost:
+                if (!rest.empty()) fail(what + " takes no arguments");
                 break;
             case Action::AxisOff:
                 break;

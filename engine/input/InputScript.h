@@ -16,12 +16,14 @@ namespace engine {
 //   pointer-enter <widget>                     pointer-enter on the named widget
 //   pointer-exit <widget>                      pointer-exit on the named widget
 //   click <button>                             click the named button
-//   key <name>                                 tap a key (down and up in one frame)
+//   key <name>                                 tap a key (down and up in one frame); names as
+//                                              Input lists them, any case ("Escape")
 //   key-down <name> / key-up <name>            hold / release a key
 //   pointer-down <id> <x> <y>                  a real pointer at screen pixels, hit-tested
 //   pointer-move <id> <x> <y>
 //   pointer-up <id> <x> <y>
 //   shot <file>                                take a picture (by whoever plays the script)
+//   focus-lost                                 the window loses the keyboard focus
 //   quit                                       end the run after this frame
 // Widget names are the rest of the line (they may contain spaces) and may be a path
 // "Parent/Child" below an active object. Events keep file order at equal times.
@@ -29,7 +31,7 @@ namespace engine {
 class InputScript {
 public:
     enum class Action { Axis, AxisOff, PointerEnter, PointerExit, Click, Key, KeyDown, KeyUp,
-                        PointerDown, PointerMove, PointerUp, Shot, Quit };
+                        PointerDown, PointerMove, PointerUp, Shot, FocusLost, Quit };
     struct Event {
         double seconds = 0.0;
         Action action = Action::Quit;

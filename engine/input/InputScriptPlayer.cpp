@@ -50,6 +50,7 @@ void InputScriptPlayer::fire(const InputScript::Event& e) {
             if (shot_) shot_(e.name);
             else Debug::logWarning("input script: 'shot " + e.name + "' skipped, nothing takes pictures in this run");
             break;
+        case InputScript::Action::FocusLost: input.loseFocus(); break;
         case InputScript::Action::Quit: engine_->requestQuit(); break;
     }
 }

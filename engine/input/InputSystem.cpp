@@ -121,6 +121,7 @@ void InputSystem::handleSdlEvent(const SDL_Event& e) {
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) queue_.push_back({Kind::MouseLeft, {}});
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) loseFocus();
             return;
         case SDL_CONTROLLERDEVICEADDED:
             padAdded(e.cdevice.which);
@@ -295,6 +296,8 @@ void InputSystem::removeFeeder(int id) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
+void InputSystem::loseFocus() { queue_.push_back({Kind::FocusLost, {}}); }
+
 void InputSystem::beginFrame() {
     {
         // Run copies: a feeder may remove itself. The copy list keeps its capacity, so a frame
@@ -348,6 +351,11 @@ void InputSystem::beginFrame() {
                 break;
             case Kind::MouseLeft:
                 eventSystem().pointerGone(PointerEventData::kMouse);
+                break;
+            case Kind::FocusLost:
+                for (std::string& k : held_) up_.push_back(std::move(k));
+                held_.clear();
+                OnFocusLost.raise();
                 break;
         }
     }

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
 
 union SDL_Event;
 
@@ -91,10 +92,16 @@ public:
     int addFeeder(Feeder f);
     void removeFeeder(int id);
 
+    // The window lost the keyboard focus (the player switched to another window). Queued like
+    // the other events and raised at the start of the next frame, after the keys held until
+    // then are let go (their key-up never comes to this window).
+    Event OnFocusLost;
+    void loseFocus();
+
     void beginFrame() override;
 
 private:
-    enum class Kind { KeyDown, KeyUp, KeyTap, PointerDown, PointerMove, PointerUp, MouseLeft };
+    enum class Kind { KeyDown, KeyUp, KeyTap, PointerDown, PointerMove, PointerUp, MouseLeft, FocusLost };
     struct Queued {
         Kind kind;
         std::string key;

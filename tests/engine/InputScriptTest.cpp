@@ -11,6 +11,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "engine/input/InputSystem.h"
 #include "support/RunCommand.h"
 #include "support/UiFixture.h"
 
@@ -80,6 +81,8 @@ TEST(InputScriptParse, FaultsNameTheLine) {
         {"1 pointer-up 0.5 10 10", 1, "pointer-up needs a pointer id"},
         {"1 shot", 1, "run.txt:1: shot needs a file name"},
         {"1 quit now", 1, "run.txt:1: quit takes no arguments"},
+        {"1 focus-lost again", 1, "run.txt:1: focus-lost takes no arguments"},
+        {"1 key Flux", 1, "run.txt:1: unknown key 'Flux'"},
     };
     for (const Case& c : cases) {
         try {
@@ -122,6 +125,10 @@ protected:
             log.push_back("gas@" + std::to_string(engine::Time::frameCount()));
         });
         scene->createObject("Logger").addComponent<FrameLog>(log);
+        engine.ensureSystem<engine::InputSystem>().OnFocusLost.subscribe(nullptr, [this] {
+            log.push_back("focus-lost@" + std::to_string(engine::Time::frameCount()) +
+                          (engine::Input::getKey("w") ? " w held" : " w up"));
+        });
     }
     int runUntilQuit(int maxFrames) {
         int n = 0;
@@ -138,14 +145,17 @@ TEST_F(ScriptPlayer, EventsFireAtTheFirstFrameReachingTheirTime) {
                                                                 "1 pointer-enter Gas\n"
                                                                 "1 axis Vertical 1\n"
                                                                 "1.5 axis Vertical off\n"
-                                                                "2 key escape\n"
+                                                                "2 key Escape\n"
+                                                                "2.2 key-down w\n"
+                                                                "2.5 focus-lost\n"
                                                                 "3 shot end.png\n"
                                                                 "4 quit\n"));
     std::vector<std::string> shots;
     player.setShotHandler([&](const std::string& f) { shots.push_back(f + "@" + std::to_string(engine::Time::frameCount())); });
     EXPECT_EQ(runUntilQuit(1000), 240);
     EXPECT_TRUE(player.finished());
-    EXPECT_EQ(take(), (testsupport::Lines{"click@30", "gas@60", "vertical=1@60", "vertical=0@90", "escape@120"}));
+    EXPECT_EQ(take(), (testsupport::Lines{"click@30", "gas@60", "vertical=1@60", "vertical=0@90", "escape@120",
+                                          "vertical=1@132", "focus-lost@150 w up", "vertical=0@150"}));
     EXPECT_EQ(shots, (std::vector<std::string>{"end.png@180"}));
 }
 
