@@ -74,8 +74,8 @@ engine::Light& CarEffects::streetLight(engine::GameObject& obj, const glm::vec3&
     obj.transform().setLocalRotation(engine::euler(90.0f, 0.0f, 0.0f));  // straight down
     auto& l = obj.addComponent<engine::Light>(engine::Light::Type::Spot);
     l.color = glm::vec4(color, 1.0f);
-    l.intensity = 2.2f;
-    l.range = 16.0f;
+    l.intensity = 8.0f;
+    l.range = 22.0f;
     l.spotAngle = 120.0f;
     return l;
 }
@@ -160,8 +160,8 @@ void CarEffects::tyreTrail(engine::GameObject& obj) {
 
 void CarEffects::tailLightTrail(engine::GameObject& obj) {
     auto& t = trail(obj);
-    t.time = 0.3f;
-    t.startWidth = 0.14f;
+    t.time = 0.12f;
+    t.startWidth = 0.09f;
     t.endWidth = 0.0f;
     t.startColor = {1.0f, 0.1f, 0.05f, 0.9f};
     t.endColor = {1.0f, 0.1f, 0.05f, 0.0f};

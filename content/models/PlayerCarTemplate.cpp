@@ -41,14 +41,14 @@ void effects(engine::GameObject& car, const Tuning::Car& t, const Visuals::Baked
     auto& lights = child(vfx, "Lights", glm::vec3(0.0f));
     auto& head = child(lights, "HeadLights", glm::vec3(0, 0.2f, zf + 0.05f));
     Visuals::attach(head, headGlow, "Lamps", Visuals::whiteGlowMaterial());
-    CarEffects::headLight(child(head, "HeadLightLeft", glm::vec3(-0.64f, 0, 0)), 42.0f, 2.6f, 56.0f);
-    CarEffects::headLight(child(head, "HeadLightRight", glm::vec3(0.64f, 0, 0)), 42.0f, 2.6f, 56.0f);
+    CarEffects::headLight(child(head, "HeadLightLeft", glm::vec3(-0.64f, 0, 0)), 50.0f, 7.0f, 56.0f);
+    CarEffects::headLight(child(head, "HeadLightRight", glm::vec3(0.64f, 0, 0)), 50.0f, 7.0f, 56.0f);
     auto& tail = child(lights, "TailLights", glm::vec3(0, 0.24f, -zf - 0.05f));
     Visuals::attach(tail, tailGlow, "Lamps", Visuals::redGlowMaterial());
-    CarEffects::tailLight(child(tail, "TailLightLeft", glm::vec3(-0.64f, 0, -0.1f)), 3.5f, 1.4f);
-    CarEffects::tailLight(child(tail, "TailLightRight", glm::vec3(0.64f, 0, -0.1f)), 3.5f, 1.4f);
+    CarEffects::tailLight(child(tail, "TailLightLeft", glm::vec3(-0.64f, 0, -0.1f)), 3.5f, 3.0f);
+    CarEffects::tailLight(child(tail, "TailLightRight", glm::vec3(0.64f, 0, -0.1f)), 3.5f, 3.0f);
     // A faint light over the car, so it stands out from the dark road it drives on.
-    auto& glow = CarEffects::tailLight(child(tail, "CarGlow", glm::vec3(0, 2.4f, 1.0f)), 6.5f, 0.7f);
+    auto& glow = CarEffects::tailLight(child(tail, "CarGlow", glm::vec3(0, 2.4f, 1.0f)), 6.5f, 2.0f);
     glow.color = glm::vec4(0.75f, 0.8f, 1.0f, 1.0f);
     CarEffects::explosion(child(vfx, "Explosion", glm::vec3(0, 0.4f, 0)));
     CarEffects::scratchDebris(child(vfx, "ScratchDebris", glm::vec3(0, 0.15f, zf)));

@@ -33,9 +33,9 @@ void lights(engine::GameObject& car, const TrafficCarModel::Dimensions& d, float
     const float zf = d.length * 0.5f + 0.05f;
     auto& lights = ChildObject::make(ChildObject::make(car, "VFX", glm::vec3(0.0f)), "Lights", glm::vec3(0.0f));
     auto& head = ChildObject::make(lights, "HeadLights", glm::vec3(0, 0.7f - rideHeight, zf));
-    CarEffects::headLight(ChildObject::make(head, "HeadLight", glm::vec3(0.0f)), 34.0f, 2.4f, 64.0f);
+    CarEffects::headLight(ChildObject::make(head, "HeadLight", glm::vec3(0.0f)), 36.0f, 5.0f, 64.0f);
     auto& tail = ChildObject::make(lights, "TailLights", glm::vec3(0, 0.8f - rideHeight, -zf));
-    CarEffects::tailLight(ChildObject::make(tail, "TailLight", glm::vec3(0, 0, -0.1f)), 3.5f, 1.6f);
+    CarEffects::tailLight(ChildObject::make(tail, "TailLight", glm::vec3(0, 0, -0.1f)), 3.5f, 3.0f);
 }
 
 }  // namespace
