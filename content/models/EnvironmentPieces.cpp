@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "content/models/CarEffects.h"
+#include "content/models/ChildObject.h"
 #include "content/models/PropShapes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -96,7 +98,9 @@ EnvironmentPieces::Layout EnvironmentPieces::props(MeshBuilder& b, int index, fl
         const int lamps = d.count(theme.density("lamp") + (night ? 1.0f : 0.0f));
         for (int i = 0; i < lamps; ++i) {
             const float slot = length / static_cast<float>(lamps);
-            PropShapes::lamp(b, glm::vec3(side * 9.6f, 0, slot * (static_cast<float>(i) + 0.5f)), -side);
+            const glm::vec3 base(side * 9.6f, 0, slot * (static_cast<float>(i) + 0.5f));
+            PropShapes::lamp(b, base, -side);
+            out.lampHeads.push_back(base + glm::vec3(-side * 2.1f, 7.15f, 0));
         }
     }
     return out;
@@ -164,6 +168,7 @@ engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning
     struct Cache {
         Visuals::Baked props, cover, terrain;
         std::shared_ptr<engine::Texture> lightmap;
+        std::vector<glm::vec3> lampHeads;
     };
     auto cache = std::make_shared<std::optional<Cache>>();
     const Theme* th = &theme;
@@ -182,6 +187,7 @@ engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning
                 MeshBuilder b;
                 const Layout layout = props(b, index, length, *th, lighting);
                 c.props = Visuals::bake(b, palette, glow);
+                c.lampHeads = layout.lampHeads;
                 groundCover(b, length, *th);
                 if (hasBakedLight(index)) {
                     // The light map holds the light divided by its range; the colours make up for it.
@@ -209,6 +215,10 @@ engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning
             Visuals::attach(root, c.terrain, "Terrain");
             engine::MeshRenderer* cover = Visuals::attach(root, c.cover, "GroundCover");
             Visuals::attach(root, c.props, "Props");
+            // Lit lamps light the road at night; they come and go with their piece.
+            if (lighting == Theme::Lighting::Night)
+                for (const glm::vec3& head : c.lampHeads)
+                    CarEffects::streetLight(ChildObject::make(root, "StreetLight", head), th->color(lighting, "lampHead"));
             if (c.lightmap && cover) {
                 auto& baked = root.addComponent<game::PrefabLightmapData>();
                 baked.setRendererInfo({{cover, 0, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f)}});

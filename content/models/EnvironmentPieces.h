@@ -29,6 +29,7 @@ public:
             float height;
         };
         std::vector<Shade> shades;
+        std::vector<glm::vec3> lampHeads;  // under each street lamp's head, for its light
     };
 
     // The props of piece `index` (its layout repeats for a given index).

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "content/models/CarEffects.h"
 #include "content/models/CarModel.h"
 #include "content/models/ChildObject.h"
 #include "content/models/Visuals.h"
@@ -14,10 +15,12 @@
 #include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
 #include "game/condition/HealthSystem.h"
 #include "game/condition/PlayerCarFuelSystem.h"
 #include "game/condition/PlayerCollision.h"
 #include "game/condition/PlayerHealth.h"
+#include "game/effects/PlayerCarVFX.h"
 #include "game/vehicle/PlayerCarPhysics.h"
 
 namespace content {
@@ -28,28 +31,41 @@ engine::GameObject& child(engine::GameObject& parent, const char* name, const gl
     return ChildObject::make(parent, name, localPosition);
 }
 
-// The places where the effects of the car will sit: lamps at the lamps, debris at the nose,
-// smoke from under the bonnet, tyre trails where the rear tyres touch the road.
-void effectPlaces(engine::GameObject& car, const Tuning::Car& t) {
+// The car's effects, each at its place: lamps and their lights at the lamps, debris at the nose,
+// smoke from under the bonnet, tyre trails where the rear tyres touch the road, and trails
+// behind the tail lamps.
+void effects(engine::GameObject& car, const Tuning::Car& t, const Visuals::Baked& headGlow, const Visuals::Baked& tailGlow) {
     const float zf = CarModel::kLength * 0.5f;
     const float contactY = -(t.springRestLength + t.wheelsRadius) * 0.85f;
     auto& vfx = child(car, "VFX", glm::vec3(0.0f));
     auto& lights = child(vfx, "Lights", glm::vec3(0.0f));
     auto& head = child(lights, "HeadLights", glm::vec3(0, 0.2f, zf + 0.05f));
-    child(head, "HeadLightLeft", glm::vec3(-0.64f, 0, 0));
-    child(head, "HeadLightRight", glm::vec3(0.64f, 0, 0));
+    Visuals::attach(head, headGlow, "Lamps", Visuals::whiteGlowMaterial());
+    CarEffects::headLight(child(head, "HeadLightLeft", glm::vec3(-0.64f, 0, 0)), 50.0f, 7.0f, 56.0f);
+    CarEffects::headLight(child(head, "HeadLightRight", glm::vec3(0.64f, 0, 0)), 50.0f, 7.0f, 56.0f);
     auto& tail = child(lights, "TailLights", glm::vec3(0, 0.24f, -zf - 0.05f));
-    child(tail, "TailLightLeft", glm::vec3(-0.64f, 0, 0));
-    child(tail, "TailLightRight", glm::vec3(0.64f, 0, 0));
-    child(vfx, "Explosion", glm::vec3(0, 0.4f, 0));
-    child(vfx, "ScratchDebris", glm::vec3(0, 0.15f, zf));
-    child(vfx, "DamageSmoke", glm::vec3(0, CarModel::kBodyTop + 0.1f, 1.5f));
+    Visuals::attach(tail, tailGlow, "Lamps", Visuals::redGlowMaterial());
+    CarEffects::tailLight(child(tail, "TailLightLeft", glm::vec3(-0.64f, 0, -0.1f)), 3.5f, 3.0f);
+    CarEffects::tailLight(child(tail, "TailLightRight", glm::vec3(0.64f, 0, -0.1f)), 3.5f, 3.0f);
+    // A faint light over the car, so it stands out from the dark road it drives on.
+    auto& glow = CarEffects::tailLight(child(tail, "CarGlow", glm::vec3(0, 2.4f, 1.0f)), 6.5f, 2.0f);
+    glow.color = glm::vec4(0.75f, 0.8f, 1.0f, 1.0f);
+    CarEffects::explosion(child(vfx, "Explosion", glm::vec3(0, 0.4f, 0)));
+    CarEffects::scratchDebris(child(vfx, "ScratchDebris", glm::vec3(0, 0.15f, zf)));
+    CarEffects::smoke(child(vfx, "DamageSmoke", glm::vec3(0, CarModel::kBodyTop + 0.1f, 1.5f)), false);
     const glm::vec3& lr = t.wheelPoints[0];
     const glm::vec3& rr = t.wheelPoints[3];
-    child(vfx, "TireTrailLeft", glm::vec3(lr.x, contactY, lr.z));
-    child(vfx, "TireTrailRight", glm::vec3(rr.x, contactY, rr.z));
-    child(vfx, "TailTrailLeft", glm::vec3(-0.64f, 0.24f, -zf - 0.05f));
-    child(vfx, "TailTrailRight", glm::vec3(0.64f, 0.24f, -zf - 0.05f));
+    CarEffects::tyreTrail(child(vfx, "TireTrailLeft", glm::vec3(lr.x, contactY, lr.z)));
+    CarEffects::tyreTrail(child(vfx, "TireTrailRight", glm::vec3(rr.x, contactY, rr.z)));
+    CarEffects::tailLightTrail(child(vfx, "TailTrailLeft", glm::vec3(-0.64f, 0.24f, -zf - 0.05f)));
+    CarEffects::tailLightTrail(child(vfx, "TailTrailRight", glm::vec3(0.64f, 0.24f, -zf - 0.05f)));
+}
+
+// Glowing lamp faces, a few millimetres proud of the painted lamps, lit only with the lights.
+Visuals::Baked lampGlow(float z, float y, const glm::vec2& size, const char* slot, const Visuals::Palette& palette) {
+    MeshBuilder b;
+    for (float sx : {-1.0f, 1.0f}) b.box(slot, glm::vec3(sx * 0.64f, y, z), glm::vec3(size, 0.03f));
+    return Visuals::bake(b, palette, {slot});
 }
 
 // The near-miss zone: a trigger around the body, wider and longer by the margin, from the body's
@@ -75,7 +91,7 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
                                 ? glm::vec3(0.78f, 0.08f, 0.07f)
                                 : t.paints[static_cast<size_t>(carIndex < 0 ? 0 : carIndex) % t.paints.size()];
     struct Meshes {
-        Visuals::Baked body, wheel;
+        Visuals::Baked body, wheel, headGlow, tailGlow;
     };
     auto cache = std::make_shared<std::optional<Meshes>>();
     engine::Template tmpl(
@@ -91,6 +107,9 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
                     CarModel::rideHeight(t.mass, t.springForce, t.springRestLength, t.wheelsRadius);
                 CarModel::wheel(b, glm::vec3(0, -rideHeight + t.wheelsRadius, 0), t.wheelsRadius);
                 m.wheel = Visuals::bake(b, palette);
+                // In the lamp groups' own frames.
+                m.headGlow = lampGlow(-0.03f, 0.0f, glm::vec2(0.42f, 0.11f), "lamp", palette);
+                m.tailGlow = lampGlow(0.025f, 0.0f, glm::vec2(0.48f, 0.11f), "tail", palette);
                 *cache = std::move(m);
             }
             car.setTag("Player");
@@ -134,6 +153,7 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
             car.addComponent<game::PlayerCarFuelSystem>();
             car.addComponent<game::HealthSystem>().healthAmountMax = 100;
             car.addComponent<game::PlayerHealth>();
+            car.addComponent<game::PlayerCarVFX>();
 
             const Meshes& m = **cache;
             Visuals::attach(car, m.body, "Body");
@@ -142,7 +162,7 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
                 auto& w = child(car, names[i], t.wheelPoints[i]);
                 Visuals::attach(w, m.wheel, "Wheel");
             }
-            effectPlaces(car, t);
+            effects(car, t, m.headGlow, m.tailGlow);
             nearMissZone(car, nearMissMargin);
         },
         true);

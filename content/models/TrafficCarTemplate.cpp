@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "content/models/CarEffects.h"
 #include "content/models/CarModel.h"
 #include "content/models/ChildObject.h"
 #include "content/models/TrafficCarModel.h"
@@ -17,7 +18,7 @@
 #include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/ParticleSystem.h"
+#include "game/effects/TrafficCarVFX.h"
 #include "game/traffic/TrafficCarHit.h"
 #include "game/traffic/TrafficCarPhysics.h"
 #include "game/traffic/TrafficCarsDestroy.h"
@@ -26,29 +27,15 @@ namespace content {
 
 namespace {
 
-// Dark smoke rising from under the bonnet and left behind as the car spins away.
-void smoke(engine::GameObject& obj) {
-    auto& ps = obj.addComponent<engine::ParticleSystem>();
-    ps.shape = engine::ParticleSystem::Shape::Sphere;
-    ps.shapeRadius = 0.35f;
-    ps.startSpeed = {0.3f, 1.0f};
-    ps.startLifetime = {1.2f, 2.0f};
-    ps.startSize = {0.7f, 1.1f};
-    ps.endSize = 3.0f;
-    ps.startColor = {0.42f, 0.42f, 0.44f, 0.85f};  // reads against a day sky and a night one
-    ps.gravityModifier = -0.12f;  // rises
-    ps.drag = 0.5f;
-    ps.rateOverTime = 30.0f;
-    ps.maxParticles = 90;
-    ps.simulationSpace = engine::ParticleSystem::SimulationSpace::World;
-}
-
-// The places where the car's lights sit, for the car effects.
-void lightPlaces(engine::GameObject& car, const TrafficCarModel::Dimensions& d, float rideHeight) {
+// The car's lights: one beam between the headlamps and one red glow between the tail lamps,
+// so forty cars in a night scene stay within the renderer's light budget.
+void lights(engine::GameObject& car, const TrafficCarModel::Dimensions& d, float rideHeight) {
     const float zf = d.length * 0.5f + 0.05f;
     auto& lights = ChildObject::make(ChildObject::make(car, "VFX", glm::vec3(0.0f)), "Lights", glm::vec3(0.0f));
-    ChildObject::make(lights, "HeadLights", glm::vec3(0, 0.7f - rideHeight, zf));
-    ChildObject::make(lights, "TailLights", glm::vec3(0, 0.8f - rideHeight, -zf));
+    auto& head = ChildObject::make(lights, "HeadLights", glm::vec3(0, 0.7f - rideHeight, zf));
+    CarEffects::headLight(ChildObject::make(head, "HeadLight", glm::vec3(0.0f)), 36.0f, 5.0f, 64.0f);
+    auto& tail = ChildObject::make(lights, "TailLights", glm::vec3(0, 0.8f - rideHeight, -zf));
+    CarEffects::tailLight(ChildObject::make(tail, "TailLight", glm::vec3(0, 0, -0.1f)), 3.5f, 3.0f);
 }
 
 }  // namespace
@@ -127,11 +114,12 @@ engine::Template TrafficCarTemplate::make(const Tuning::Traffic& traffic, const 
                 const float z = name[1] == 'F' ? d.frontAxle : d.rearAxle;
                 Visuals::attach(ChildObject::make(car, name, glm::vec3(x, 0, z)), m.wheel, "Wheel");
             }
-            lightPlaces(car, d, ride);
+            lights(car, d, ride);
+            car.addComponent<game::TrafficCarVFX>();
 
             const glm::vec3 underBonnet(0, std::min(d.height, 1.2f) - ride, d.length * 0.5f - 0.9f);
             auto& smokeObj = ChildObject::make(car, "Smoke", underBonnet);
-            smoke(smokeObj);
+            CarEffects::smoke(smokeObj, true);
             smokeObj.setActive(false);
             auto& scratchObj = ChildObject::make(car, "Scratches", glm::vec3(0.0f));
             Visuals::attach(scratchObj, m.scratches, "Mesh");

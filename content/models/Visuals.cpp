@@ -86,6 +86,11 @@ std::shared_ptr<engine::Material> Visuals::glowMaterial() {
     return m;
 }
 
+std::shared_ptr<engine::Material> Visuals::whiteGlowMaterial() {
+    static const auto m = engine::Material::emissive(glm::vec4(1.0f), glm::vec3(1.0f, 0.97f, 0.88f));
+    return m;
+}
+
 std::shared_ptr<engine::Material> Visuals::redGlowMaterial() {
     static const auto m = engine::Material::emissive(glm::vec4(1.0f), glm::vec3(0.85f, 0.06f, 0.03f));
     return m;

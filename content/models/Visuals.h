@@ -49,6 +49,8 @@ public:
 
     static std::shared_ptr<engine::Material> litMaterial();
     static std::shared_ptr<engine::Material> glowMaterial();
+    // Headlamps: a cool white glow.
+    static std::shared_ptr<engine::Material> whiteGlowMaterial();
     // Tail and brake lamps: the same glow, in red.
     static std::shared_ptr<engine::Material> redGlowMaterial();
 };

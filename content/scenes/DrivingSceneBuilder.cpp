@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/scenes/DayNightLook.h"
+#include "content/scenes/WreckBlast.h"
 #include "content/models/EnvironmentPieces.h"
 #include "content/ui/CrashMenuCanvas.h"
 #include "content/scenes/PostProcessProfile.h"
@@ -105,7 +106,10 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     const glm::vec3 start = tuning.car.startPosition;
     camObj.transform().setPosition(glm::vec3(0, start.y + tuning.camera.offset2.y, start.z + tuning.camera.offset2.z));
     camObj.transform().setRotation(engine::euler(tuning.camera.pitch, 0.0f, 0.0f));
-    auto& cam = camObj.addComponent<engine::Camera>();
+    // The lens sits on a child, so a shake can wobble it about the followed point.
+    auto& lens = scene.createObject("CameraShake", &camObj);
+    lens.setTag("MainCamera");
+    auto& cam = lens.addComponent<engine::Camera>();
     cam.fieldOfView = tuning.camera.fieldOfView;
     cam.nearClipPlane = tuning.camera.nearClip;
     cam.farClipPlane = tuning.camera.farClip;
@@ -116,6 +120,10 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     follow.setMagnitude(tuning.camera.magnitude);
     follow.setShakeLerp(tuning.camera.shakeLerp);
     follow.setDecreaseFactor(tuning.camera.decreaseFactor);
+
+    auto& blast = scene.createObject("WreckBlast").addComponent<WreckBlast>();
+    blast.car = &playerCar;
+    blast.cameraShake = &lens;
 
     const InRunCanvas::Built canvas = InRunCanvas::build(scene);
     game::CrashMenuUI& crashMenu = CrashMenuCanvas::build(scene);

@@ -16,6 +16,18 @@ public:
     static glm::vec3 insideUnitSphere();
     static uint32_t next();
 
+    // The whole generator state, to set something aside without moving the sequence on.
+    struct State {
+        uint32_t x, y, z, w;
+    };
+    static State state() { return {x_, y_, z_, w_}; }
+    static void setState(const State& s) {
+        x_ = s.x;
+        y_ = s.y;
+        z_ = s.z;
+        w_ = s.w;
+    }
+
 private:
     static inline uint32_t x_ = 123456789, y_ = 362436069, z_ = 521288629, w_ = 88675123;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuCache.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -24,25 +25,6 @@
 namespace engine {
 
 namespace {
-
-struct Frustum {
-    glm::vec4 planes[6];
-    explicit Frustum(const glm::mat4& m) {
-        auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-        planes[0] = row(3) + row(0);
-        planes[1] = row(3) - row(0);
-        planes[2] = row(3) + row(1);
-        planes[3] = row(3) - row(1);
-        planes[4] = row(3) + row(2);
-        planes[5] = row(3) - row(2);
-        for (auto& p : planes) p /= glm::length(glm::vec3(p));
-    }
-    bool sphereVisible(const glm::vec3& c, float r) const {
-        for (const auto& p : planes)
-            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-        return true;
-    }
-};
 
 float maxScale(const glm::mat4& m) {
     return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
@@ -122,7 +104,7 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
                  : rs.fogMode == RenderSettings::FogMode::Linear      ? kFogLinear
                  : rs.fogMode == RenderSettings::FogMode::Exponential ? kFogExp
                                                                       : kFogExp2;
-    chooseLights(camera, world, stats);
+    chooseLights(camera, frustum, world, stats);
     if (fu.lightCount > 0) frameBits_ |= kLights;
 
     // Gather the visible mesh renderers into instanced groups.
@@ -227,28 +209,16 @@ void SceneRenderer::drawSky(const Camera& camera, const glm::mat4& viewProj, Ren
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::chooseLights(const Camera& camera, RenderWorld& world, RenderStats& stats) {
+void SceneRenderer::chooseLights(const Camera& camera, const Frustum& view, RenderWorld& world, RenderStats& stats) {
     FrameUniforms& fu = frameUniforms_;
     const Light* sun = nullptr;
-    std::vector<const Light*> local;
-    for (const Light* l : world.lights.items()) {
-        if (l->type == Light::Type::Directional) {
-            if (!sun || l->id() < sun->id()) sun = l;
-        } else if (l->intensity > 0.0f && l->range > 0.0f) {
-            local.push_back(l);
-        }
-    }
+    for (const Light* l : world.lights.items())
+        if (l->type == Light::Type::Directional && (!sun || l->id() < sun->id())) sun = l;
     fu.sunDir = sun ? glm::normalize(sun->transform().forward()) : glm::vec3(0, -1, 0);
     fu.sunColor = sun ? glm::vec3(sun->color) * sun->intensity : glm::vec3(0.0f);
-    // The lights that reach nearest the camera matter most.
-    const glm::vec3 eye = camera.transform().position();
-    auto reach = [&](const Light* l) { return glm::distance(eye, l->transform().position()) - l->range; };
-    const size_t n = std::min(local.size(), static_cast<size_t>(shaders::kMaxLights));
-    std::partial_sort(local.begin(), local.begin() + static_cast<std::ptrdiff_t>(n), local.end(),
-                      [&](const Light* a, const Light* b) {
-                          const float ra = reach(a), rb = reach(b);
-                          return ra != rb ? ra < rb : a->id() < b->id();
-                      });
+    const std::vector<const Light*>& local = lightChoice_.choose(world.lights.items(), view, camera.transform().position(),
+                                                                 static_cast<size_t>(shaders::kMaxLights));
+    const size_t n = local.size();
     for (size_t i = 0; i < n; ++i) {
         const Light* l = local[i];
         fu.lightPos[i] = glm::vec4(l->transform().position(), l->range);

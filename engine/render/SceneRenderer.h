@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/GlShader.h"
+#include "engine/render/LightChoice.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ class GpuCache;
 class Material;
 class Mesh;
 class RenderWorld;
+struct Frustum;
 struct RenderStats;
 
 // Draws the 3D scene as one camera sees it into the bound target: the sky (or clear colour),
@@ -84,7 +86,7 @@ private:
     };
 
     void drawSky(const Camera& camera, const glm::mat4& viewProj, RenderStats& stats);
-    void chooseLights(const Camera& camera, RenderWorld& world, RenderStats& stats);
+    void chooseLights(const Camera& camera, const Frustum& view, RenderWorld& world, RenderStats& stats);
     void lightsReaching(const glm::vec3& center, float radius, glm::vec4* out) const;
     GlShader& meshVariant(int bits);
     void drawGroups(const std::vector<Group*>& groups, RenderWorld& world, GpuCache& cache, RenderStats& stats);
@@ -105,6 +107,7 @@ private:
     size_t spriteCapacity_ = 0;
 
     std::unordered_map<Key, Group, KeyHash> groups_;
+    LightChoice lightChoice_;
     std::vector<Group*> opaque_;
     std::vector<Group*> transparent_;
     std::vector<Instance> upload_;

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "game/condition/PlayerCarFuelSystem.h"
 #include "game/condition/PlayerCollision.h"
+#include "game/effects/PlayerCarVFX.h"
 #include "game/hud/CrashMenuUI.h"
 #include "game/hud/InGamePlayerStatusUI.h"
 #include "game/scoring/GameLevelSettings.h"
@@ -52,7 +53,7 @@ void GameManager::onStart() {
     initialAccelSpeed = carPhysics_->accelSpeed;
     initialBrakeSpeed = carPhysics_->brakeSpeed;
     initialIdleSpeed = carPhysics_->idleSpeed;
-    // The car's effects are looked up here once they exist.
+    playerCarVFX = player->getComponent<PlayerCarVFX>();
     startRoutine(GameCountdown(gameCountdownAmount));
     // The connectivity check (which lets the ads start) is asked here once it exists.
 }
@@ -137,7 +138,8 @@ void GameManager::PlayerReward_Continue() {
     }
     startRoutine(GameCountdown(kContinueCountdown));
     setDriveValues(initialAccelSpeed, initialBrakeSpeed, initialIdleSpeed);
-    // The damage smoke is stopped here once the car's effects exist.
+    if (playerCarVFX && playerCarVFX->damageSmoke) playerCarVFX->damageSmoke->stop();
+    else missing_("GameManager: the car has no damage smoke to stop");
     const GameLevelSettings* settings = GameLevelSettings::Instance;
     if (!settings) return missing_("GameManager: no GameLevelSettings; the clock is not set back");
     if (!settings->isTimeAttack) return;

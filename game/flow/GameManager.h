@@ -15,6 +15,7 @@
 namespace game {
 
 class PlayerCarPhysics;
+class PlayerCarVFX;
 
 // Runs one drive of a driving scene: holds the car behind a start countdown, turns the three
 // end sources (wreck, empty tank, clock) into the end of the run, and performs the continue a
@@ -25,8 +26,7 @@ public:
     static inline GameManager* Instance = nullptr;
 
     engine::GameObject* player = nullptr;
-    // The car's effects (its damage smoke) come with the effects subsystem; until then the
-    // manager keeps no reference and the continue leaves the smoke alone.
+    PlayerCarVFX* playerCarVFX = nullptr;  // the car's effects; a continue stops its damage smoke
     bool gameHasEnded = false;
     bool gameIsResumed = false;
     // Raised only by this manager; everyone else subscribes.

@@ -300,7 +300,7 @@ TEST(DrivingSceneTest, CameraFollowsBehindAndAboveTheCarOverTheCentreLine) {
     EXPECT_LT(c.z, p.z - 4.0f);
     EXPECT_GT(c.z, p.z - 20.0f);
     // The car is in the picture, in its lower half, also in an outer lane.
-    const glm::vec3 v = cam->getComponent<engine::Camera>()->worldToViewportPoint(p);
+    const glm::vec3 v = cam->getComponentInChildren<engine::Camera>()->worldToViewportPoint(p);
     EXPECT_GT(v.z, 0.0f);
     EXPECT_GT(v.x, 0.15f);
     EXPECT_LT(v.x, 0.85f);

@@ -47,7 +47,7 @@ TEST(RoadsideStreamingTest, PiecesComeAndGoOutOfSight) {
         rig.frames(30);
         const GameObject* camObj = GameObject::find("Main Camera");
         ASSERT_NE(camObj, nullptr);
-        const auto* cam = camObj->getComponent<engine::Camera>();
+        const auto* cam = camObj->getComponentInChildren<engine::Camera>();
         const auto& fog = engine::RenderSettings::current();
         ASSERT_TRUE(fog.fog);
         EXPECT_GE(cam->farClipPlane, fog.fogEndDistance) << "the far plane must not cut the scenery before the fog hides it";
