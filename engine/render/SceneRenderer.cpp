@@ -381,7 +381,7 @@ void SceneRenderer::buildSprites(const Camera& camera, RenderWorld& world, Rende
     for (TrailRenderer* t : world.trails.items()) {
         pts.clear();
         times.clear();
-        for (const auto& p : t->points()) {
+        for (const TrailRenderer::Point& p : t->points()) {
             pts.push_back(p.position);
             times.push_back(p.time);
         }
