@@ -376,12 +376,12 @@ void SceneRenderer::buildSprites(const Camera& camera, RenderWorld& world, Rende
     }
 
     const double now = Time::timeAsDouble();
-    std::vector<glm::vec3> pts;
-    std::vector<double> times;
+    std::vector<glm::vec3>& pts = trailPoints_;
+    std::vector<double>& times = trailTimes_;
     for (TrailRenderer* t : world.trails.items()) {
         pts.clear();
         times.clear();
-        for (const auto& p : t->points()) {
+        for (const TrailRenderer::Point& p : t->points()) {
             pts.push_back(p.position);
             times.push_back(p.time);
         }

@@ -113,6 +113,9 @@ private:
     std::vector<Instance> upload_;
     std::vector<SpriteVertex> spriteVertices_;
     std::vector<SpriteBatch> spriteBatches_;
+    // One trail's points and times at a time, kept so drawing trails allocates once.
+    std::vector<glm::vec3> trailPoints_;
+    std::vector<double> trailTimes_;
     std::shared_ptr<Material> defaultParticleMaterial_;
     std::shared_ptr<Material> defaultTrailMaterial_;
     std::shared_ptr<Material> defaultMeshMaterial_;

@@ -219,6 +219,83 @@ TEST(TrailRendererTest, StandingStillAddsNoPoints) {
     EXPECT_EQ(trail.positionCount(), 1u);
 }
 
+TEST(TrailRendererTest, RingRoomFollowsLengthAndSpacing) {
+    struct Case {
+        const char* name;
+        float time, minVertexDistance;
+        size_t capacity;
+    };
+    const std::vector<Case> cases = {
+        {"tyre mark", 0.7f, 0.5f, 170},  // 0.7 s at 120 m/s, a point every half metre, and the ends
+        {"tail-light streak", 0.12f, 0.5f, 31},
+        {"no length", 0.0f, 0.5f, 2},
+        {"negative length", -1.0f, 0.5f, 2},
+        {"no spacing", 1.0f, 0.0f, engine::TrailRenderer::kMostPoints},
+        {"very long and fine", 60.0f, 0.01f, engine::TrailRenderer::kMostPoints},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::TrailRenderer::capacityFor(c.time, c.minVertexDistance), c.capacity) << c.name;
+}
+
+// Driven far enough to go round its ring many times: the points stay oldest first and the ring
+// keeps its size, so steady driving never allocates.
+TEST(TrailRendererTest, GoingRoundTheRingKeepsOrderAndRoom) {
+    engine::Engine e;
+    auto& trail = e.scenes().active().createObject("TireRR").addComponent<engine::TrailRenderer>();
+    trail.time = 0.26f;
+    trail.minVertexDistance = 0.5f;
+    const size_t room = engine::TrailRenderer::capacityFor(trail.time, trail.minVertexDistance);
+    for (int i = 0; i < 600; ++i) {
+        trail.transform().setPosition({0, 0, static_cast<float>(i)});
+        e.frame(kFrame);
+        ASSERT_EQ(trail.capacity(), room) << "frame " << i;
+    }
+    const auto pts = trail.points();
+    ASSERT_EQ(pts.size(), 16u);  // the last quarter second at 60 points a second, both ends kept
+    float z = pts.front().position.z;
+    for (const auto& p : pts) {
+        EXPECT_EQ(p.position.z, z);
+        z += 1.0f;
+    }
+    EXPECT_EQ(pts.back().position.z, 599.0f);
+}
+
+// Faster than the ring was sized for: the oldest give way, the newest stay in order.
+TEST(TrailRendererTest, AFullRingDropsItsOldestPoints) {
+    engine::Engine e;
+    auto& trail = e.scenes().active().createObject("TailR").addComponent<engine::TrailRenderer>();
+    trail.time = 0.05f;
+    trail.minVertexDistance = 2.0f;
+    const size_t room = engine::TrailRenderer::capacityFor(trail.time, trail.minVertexDistance);
+    for (int i = 0; i < 40; ++i) {
+        trail.transform().setPosition({0, 0, 1000.0f * static_cast<float>(i)});
+        trail.update(0.001 * i);
+    }
+    const auto pts = trail.points();
+    ASSERT_EQ(pts.size(), room);
+    for (size_t i = 0; i < room; ++i) EXPECT_EQ(pts[i].position.z, 1000.0f * static_cast<float>(40 - room + i));
+}
+
+// A trail made longer while it is laid gets a bigger ring and keeps what it laid.
+TEST(TrailRendererTest, LengtheningKeepsTheLaidPoints) {
+    engine::Engine e;
+    auto& trail = e.scenes().active().createObject("TireRL").addComponent<engine::TrailRenderer>();
+    trail.time = 0.05f;
+    trail.minVertexDistance = 1.0f;
+    for (int i = 0; i < 20; ++i) {
+        trail.transform().setPosition({0, 0, 100.0f * static_cast<float>(i)});
+        trail.update(0.001 * i);
+    }
+    const size_t before = trail.positionCount();
+    trail.time = 1.0f;
+    trail.transform().setPosition({0, 0, 2000.0f});
+    trail.update(0.02);
+    EXPECT_EQ(trail.capacity(), engine::TrailRenderer::capacityFor(1.0f, 1.0f));
+    ASSERT_EQ(trail.positionCount(), before + 1);
+    const auto pts = trail.points();
+    for (size_t i = 1; i < pts.size(); ++i) EXPECT_EQ(pts[i].position.z - pts[i - 1].position.z, 100.0f) << i;
+}
+
 TEST(AnimationTest, LoopsItsClipWhileEnabledAndHoldsWhileDisabled) {
     engine::Engine e;
     auto clip = std::make_shared<engine::AnimationClip>();
