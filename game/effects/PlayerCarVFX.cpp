@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include <glm/glm.hpp>
-
 #include "game/condition/PlayerCollision.h"
 #include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/vehicle/PlayerCarPhysics.h"
@@ -23,8 +21,6 @@ void PlayerCarVFX::onCreate() {
     // Paused as soon as found, so that none of them plays by itself.
     explosion = pausedEffect("Explosion");
     scratchDebris = pausedEffect("ScratchDebris");
-    // The model puts the debris at the nose: no contact lands further from the car's centre.
-    if (scratchDebris) debrisReach = glm::length(scratchDebris->transform().localPosition());
     damageSmoke = pausedEffect("DamageSmoke");
 }
 
@@ -87,12 +83,7 @@ void PlayerCarVFX::Instance_OnDamaged() {
     const PlayerCollision* c = PlayerCollision::Instance;
     if (!c) return;
     if (scratchDebris) {
-        // Half way to the other car's centre is often inside the other car, where no spark
-        // shows: the burst goes at most as far out as the nose.
-        const glm::vec3 car = c->transform().position();
-        const glm::vec3 out = c->collisionLoc() - car;
-        const float d = glm::length(out);
-        scratchDebris->transform().setPosition(d > debrisReach ? car + out * (debrisReach / d) : c->collisionLoc());
+        scratchDebris->transform().setPosition(c->collisionLoc());
         scratchDebris->play();
     }
     if (c->healthAmount <= kSmokeHealth && damageSmoke) damageSmoke->play();

@@ -28,8 +28,6 @@ private:
     void collectTrails();
     void subscribe();
     static void setEmitting(const std::vector<engine::TrailRenderer*>& trails, bool on);
-
-    float debrisReach = 0.0f;  // from the car's centre to where the model put the debris
 };
 
 }  // namespace game
