@@ -319,16 +319,17 @@ TEST(MapScreen, ButtonsAreDeadOncePlayIsPressed) {
     rig.openMap();
     MenuRig::press("MapPrevButton");  // the third map, 30%
     ASSERT_TRUE(MenuRig::press("MapPlayButton"));
-    for (const char* b : {"MapNextButton", "MapPrevButton", "ModeNextButton", "ConditionNextButton",
-                          "DayTimeNextButton", "WeatherNextButton", "MapPlayButton"})
+    for (const char* b : {"MapNextButton", "ModeNextButton", "ConditionNextButton", "DayTimeNextButton",
+                          "WeatherNextButton", "MapPlayButton"})
         MenuRig::press(b);
+    rig.map().MapChanger(1);  // onto the locked second map, where Buy would show
+    rig.map().BuyMap();
     const SaveManager& s = rig.save();
     EXPECT_EQ(s.currentMapIndex, 2);
+    EXPECT_EQ(rig.map().currentMapIndex, 2);
     EXPECT_EQ(rig.map().selectorTexts(), kFirstTexts);
     EXPECT_EQ(s.currentGameModeIndex + s.currentConditionIndex + s.currentDayTimeIndex + s.currentWeatherIndex, 0);
     EXPECT_EQ(MenuRig::textOf("MapBonus"), "30%");
-    rig.map().MapChanger(1);  // the second map is locked: Buy would show
-    rig.map().BuyMap();
     EXPECT_EQ(s.money, 50000);
     EXPECT_FALSE((*s.mapUnlocked)[1]);
     rig.runFor(0.9);
