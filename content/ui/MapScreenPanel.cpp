@@ -33,7 +33,7 @@ const SelectorRow kSelectorRows[] = {
 };
 
 constexpr float kColumn = 400.0f;  // centre of the right-hand column
-constexpr float kPictureX = -250.0f;
+constexpr float kPictureX = -225.0f;
 constexpr float kPictureY = 90.0f;
 const glm::vec2 kPicture(640.0f, 360.0f);
 const glm::vec4 kBox(0.06f, 0.08f, 0.11f, 0.88f);
@@ -50,14 +50,14 @@ void selectorRow(engine::GameObject& parent, game::MapDisplay& display, const Se
     const std::string kind = row.kind;
     labelAt(parent, kind + "Caption", glm::vec2(kColumn, y + 38), glm::vec2(360, 26), row.caption, 17, W::kAccent);
     auto& box = W::node(parent, kind + "Box");
-    W::place(box, glm::vec2(0.5f), glm::vec2(kColumn, y), glm::vec2(200, 54));
+    W::place(box, glm::vec2(0.5f), glm::vec2(kColumn, y), glm::vec2(224, 54));
     W::panel(box, kBox);
-    display.*row.label = &labelAt(box, kind + "Text", glm::vec2(0, 0), glm::vec2(200, 54), row.firstText, 26);
+    display.*row.label = &labelAt(box, kind + "Text", glm::vec2(0, 0), glm::vec2(224, 54), row.firstText, 26);
     game::MapDisplay* d = &display;
     auto step = row.step;
-    W::button(parent, kind + "PrevButton", "<", glm::vec2(kColumn - 140, y), glm::vec2(64, 54))
+    W::button(parent, kind + "PrevButton", "<", glm::vec2(kColumn - 152, y), glm::vec2(64, 54))
         .onClick.addPersistentListener([d, step] { (d->*step)(-1); }, d);
-    W::button(parent, kind + "NextButton", ">", glm::vec2(kColumn + 140, y), glm::vec2(64, 54))
+    W::button(parent, kind + "NextButton", ">", glm::vec2(kColumn + 152, y), glm::vec2(64, 54))
         .onClick.addPersistentListener([d, step] { (d->*step)(1); }, d);
 }
 
@@ -79,9 +79,9 @@ engine::GameObject& MapScreenPanel::build(engine::Scene&, engine::GameObject& ca
     picture.addComponent<engine::RectTransform>().stretch(6, 6, 6, 6);
     display.mapSprite = &W::panel(picture, glm::vec4(1.0f));
     game::MapDisplay* d = &display;
-    W::button(root, "MapPrevButton", "<", glm::vec2(kPictureX - kPicture.x / 2 - 52, kPictureY), glm::vec2(64, 140))
+    W::button(root, "MapPrevButton", "<", glm::vec2(kPictureX - kPicture.x / 2 - 48, kPictureY), glm::vec2(64, 140))
         .onClick.addPersistentListener([d] { d->MapChanger(-1); }, d);
-    W::button(root, "MapNextButton", ">", glm::vec2(kPictureX + kPicture.x / 2 + 52, kPictureY), glm::vec2(64, 140))
+    W::button(root, "MapNextButton", ">", glm::vec2(kPictureX + kPicture.x / 2 + 48, kPictureY), glm::vec2(64, 140))
         .onClick.addPersistentListener([d] { d->MapChanger(1); }, d);
 
     auto& info = W::node(root, "MapInfo");
