@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/services/PosixFileSystem.h"
 #include "engine/ui/Button.h"
@@ -399,5 +400,18 @@ TEST(HowTo, ShortListsStayInside) {
         }
         d.TipChanger(5);
         EXPECT_EQ(d.currentTipIndex, 0);
+    }
+}
+
+// Every map and page names a picture that the data folder holds, so no screen shows a blank.
+TEST(FrontEndPictures, EveryMapAndPageHasItsPicture) {
+    std::vector<std::string> pictures;
+    for (const game::MapSO& m : content::MapList::standard()) pictures.push_back(m.mapSprite);
+    for (const game::HowToMenuSO& p : content::HowToPages::standard()) pictures.push_back(p.mechanicImage);
+    for (const std::string& picture : pictures) {
+        SCOPED_TRACE(picture);
+        const auto texture = engine::TextureLibrary::find(picture);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->width() * 9, texture->height() * 16) << "drawn into a 16:9 frame";
     }
 }
