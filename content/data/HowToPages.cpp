@@ -23,14 +23,7 @@ std::vector<game::HowToMenuSO> HowToPages::fromJson(const nlohmann::json& j) {
 }
 
 const std::vector<game::HowToMenuSO>& HowToPages::standard() {
-    static const std::vector<game::HowToMenuSO> pages = [] {
-        const nlohmann::json& j = DataFile::load("howto.json");
-        try {
-            return fromJson(j);
-        } catch (const std::exception& e) {
-            throw DataFile::error("howto.json", e.what());
-        }
-    }();
+    static const std::vector<game::HowToMenuSO> pages = DataFile::parse("howto.json", fromJson);
     return pages;
 }
 

@@ -29,14 +29,7 @@ std::vector<game::MapSO> MapList::fromJson(const nlohmann::json& j) {
 }
 
 const std::vector<game::MapSO>& MapList::standard() {
-    static const std::vector<game::MapSO> maps = [] {
-        const nlohmann::json& j = DataFile::load("maps.json");
-        try {
-            return fromJson(j);
-        } catch (const std::exception& e) {
-            throw DataFile::error("maps.json", e.what());
-        }
-    }();
+    static const std::vector<game::MapSO> maps = DataFile::parse("maps.json", fromJson);
     return maps;
 }
 
