@@ -64,7 +64,8 @@ TEST(CommandLineTest, ADamagedDataFileGivesOneLineNamingIt) {
         SCOPED_TRACE(d.what);
         testsupport::TempDataDir data;
         for (const auto& entry : std::filesystem::directory_iterator(source))
-            std::filesystem::copy_file(entry.path(), data.path() / entry.path().filename());
+            std::filesystem::copy(entry.path(), data.path() / entry.path().filename(),
+                                  std::filesystem::copy_options::recursive);
         nlohmann::json j = nlohmann::json::parse(std::ifstream(source / d.file));
         d.apply(j);
         std::ofstream(data.path() / d.file, std::ios::trunc) << j.dump();
