@@ -54,14 +54,8 @@ std::vector<CarCatalog::Car> CarCatalog::fromJson(const nlohmann::json& j) {
 }
 
 const std::vector<CarCatalog::Car>& CarCatalog::standard() {
-    static const std::vector<Car> cars = [] {
-        const nlohmann::json& j = DataFile::load("cars.json");
-        try {
-            return fromJson(j);
-        } catch (const std::exception& e) {
-            throw DataFile::error("cars.json", e.what());
-        }
-    }();
+    static const std::vector<Car> cars =
+        DataFile::parse("cars.json", [](const nlohmann::json& j) { return fromJson(j); });
     return cars;
 }
 

@@ -196,14 +196,7 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
 }
 
 const Tuning& Tuning::standard() {
-    static const Tuning t = [] {
-        const nlohmann::json& j = DataFile::load("tuning.json");
-        try {
-            return fromJson(j);
-        } catch (const std::exception& e) {
-            throw DataFile::error("tuning.json", e.what());
-        }
-    }();
+    static const Tuning t = DataFile::parse("tuning.json", [](const nlohmann::json& j) { return fromJson(j); });
     return t;
 }
 
