@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,27 +28,32 @@ namespace {
 
 using Flags = std::optional<std::vector<bool>>;
 
-// The save data's fields, in SaveManager's order, as the command shows and sets them.
+// The save data's fields, in SaveManager's order, as the command shows and sets them, each with
+// the values the game can hold in it.
 struct Field {
     const char* name;
     int game::SaveManager::*number;  // or
     Flags game::SaveManager::*flags;
     bool persisted;
+    int32_t min = std::numeric_limits<int32_t>::min();
+    int32_t max = std::numeric_limits<int32_t>::max();
 };
 
+constexpr int32_t kAny = std::numeric_limits<int32_t>::max();
+
 const Field kFields[] = {
-    {"currentCarIndex", &game::SaveManager::currentCarIndex, nullptr, true},
-    {"currentMapIndex", &game::SaveManager::currentMapIndex, nullptr, true},
-    {"currentGameModeIndex", &game::SaveManager::currentGameModeIndex, nullptr, false},
-    {"currentConditionIndex", &game::SaveManager::currentConditionIndex, nullptr, true},
-    {"currentDayTimeIndex", &game::SaveManager::currentDayTimeIndex, nullptr, true},
-    {"currentWeatherIndex", &game::SaveManager::currentWeatherIndex, nullptr, true},
+    {"currentCarIndex", &game::SaveManager::currentCarIndex, nullptr, true, 0, game::SaveManager::kCarCount - 1},
+    {"currentMapIndex", &game::SaveManager::currentMapIndex, nullptr, true, 0, game::SaveManager::kMapCount - 1},
+    {"currentGameModeIndex", &game::SaveManager::currentGameModeIndex, nullptr, false, 0, 1},
+    {"currentConditionIndex", &game::SaveManager::currentConditionIndex, nullptr, true, 0, 1},
+    {"currentDayTimeIndex", &game::SaveManager::currentDayTimeIndex, nullptr, true, 0, 1},
+    {"currentWeatherIndex", &game::SaveManager::currentWeatherIndex, nullptr, true, 0, 1},
     {"postEffects", &game::SaveManager::postEffects, nullptr, true},
-    {"bloom", &game::SaveManager::bloom, nullptr, true},
-    {"vignette", &game::SaveManager::vignette, nullptr, true},
+    {"bloom", &game::SaveManager::bloom, nullptr, true, 0, 1},
+    {"vignette", &game::SaveManager::vignette, nullptr, true, 0, 1},
     {"colorAdjustment", &game::SaveManager::colorAdjustment, nullptr, true},
-    {"money", &game::SaveManager::money, nullptr, true},
-    {"highScore", &game::SaveManager::highScore, nullptr, true},
+    {"money", &game::SaveManager::money, nullptr, true, 0, kAny},
+    {"highScore", &game::SaveManager::highScore, nullptr, true, 0, kAny},
     {"carsUnlocked", nullptr, &game::SaveManager::carsUnlocked, true},
     {"mapUnlocked", nullptr, &game::SaveManager::mapUnlocked, true},
 };
@@ -102,7 +108,14 @@ std::vector<Assignment> parseAssignments(const std::vector<std::string>& texts) 
         if (!field->persisted) throw UsageError(name + " lives in memory only and is never saved");
         Assignment a;
         a.field = field;
-        if (field->number) a.number = parseNumber(name, value);
+        if (field->number) {
+            a.number = parseNumber(name, value);
+            if (a.number < field->min || a.number > field->max)
+                throw UsageError(name + " must be " +
+                                 (field->max == kAny ? "at least " + std::to_string(field->min)
+                                                     : "from " + std::to_string(field->min) + " to " + std::to_string(field->max)) +
+                                 ", not " + value);
+        }
         else a.flags = parseFlags(name, value);
         out.push_back(std::move(a));
     }

@@ -16,6 +16,7 @@
 #include "game/hud/CrashMenuUI.h"
 #include "game/flow/PauseMenu.h"
 #include "game/flow/UIScreenFading.h"
+#include "game/frontend/SelectedCarPlay.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/scoring/TimeAttackManager.h"
@@ -65,6 +66,7 @@ nlohmann::ordered_json SimReport::collect(const Run& run) {
             j["endReason"] = reason ? nlohmann::ordered_json(reason) : nlohmann::ordered_json(nullptr);
         }
     }
+    if (const auto* cars = findInScene<game::SelectedCarPlay>()) j["car"] = cars->chosenIndex();
     if (engine::GameObject* car = engine::GameObject::findWithTag("Player")) {
         nlohmann::ordered_json p;
         p["position"] = vec(car->transform().position());

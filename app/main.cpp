@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/UsageError.h"
 #include "content/scenes/SceneRegistry.h"
+#include "game/persistence/SaveManager.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ void addRun(CLI::App& cmd, app::RunOptions& o) {
     cmd.add_option("--mode", o.mode, "Game mode")->check(CLI::IsMember({"endless", "time-attack"}));
     cmd.add_option("--road", o.road, "Road condition")->check(CLI::IsMember({"one-way", "two-way"}));
     cmd.add_option("--daytime", o.daytime, "Time of day")->check(CLI::IsMember({"day", "night"}));
-    cmd.add_option("--car", o.car, "Car index")->check(CLI::NonNegativeNumber);
+    cmd.add_option("--car", o.car, "Car index in the showroom's order")
+        ->check(CLI::Range(0, game::SaveManager::kCarCount - 1));
     cmd.add_flag("--autopilot", o.autopilot, "Drive by itself: gas held, steering around traffic");
     cmd.add_option("--script", o.script, "Timeline of input events, one '<seconds> <action> [args]' a line")
         ->check(CLI::ExistingFile);

@@ -2,6 +2,7 @@
 
 #include "engine/core/ExecutionOrder.h"
 #include "game/camera/CameraCustomController.h"
+#include "game/frontend/SelectedCarPlay.h"
 #include "game/hud/InGamePlayerStatusUI.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/CheckpointPoolSpawner.h"
@@ -17,15 +18,19 @@ namespace game {
 // Lower runs first; classes not listed run at 0, in creation order. An order holds for every
 // hook of the class, creation and start alike.
 //
-// Bands: -400 the save data (loaded before anything reads it), -350 the checkpoint pool, -300
-// the time-attack clock (the run configuration switches it when created), -290 and -280 the
-// display and the score, -200 the run configuration (everything else reads its flags), -100 what
+// Bands: -400 the save data (loaded before anything reads it), -390 the choice of player car,
+// -350 the checkpoint pool, -300 the time-attack clock (the run configuration switches it when
+// created), -290 and -280 the display and the score, -200 the run configuration (everything else reads its flags), -100 what
 // reads those flags when it is created, 0 the cars and everything else, 100 the camera.
 void GameExecutionOrder::install() {
     using engine::ExecutionOrder;
 
     // The save data is loaded when its manager is created; everything else reads it.
     ExecutionOrder::set<SaveManager>(-400);
+
+    // The chosen player car is switched on and the others off before any car is created, so
+    // the cars left standing never wake.
+    ExecutionOrder::set<SelectedCarPlay>(-390);
 
     // The checkpoint gates are made when their pool starts; the display and the score look for
     // every gate, parked ones included, when they start, so the pool starts before both.

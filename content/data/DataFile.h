@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -16,12 +17,12 @@ public:
     static const nlohmann::json& load(const std::string& name);
     // "data file <path>: <what>", for a file that parsed but holds a wrong value.
     static std::runtime_error error(const std::string& name, const std::string& what);
-    // The file read by `fromJson`, any fault in it reported against the file.
-    template <class FromJson>
-    static auto parse(const std::string& name, FromJson fromJson) {
+    // What `from` makes of the file; whatever it throws comes back as error() naming the file.
+    template <class From>
+    static auto parse(const std::string& name, From&& from) -> decltype(from(std::declval<const nlohmann::json&>())) {
         const nlohmann::json& j = load(name);
         try {
-            return fromJson(j);
+            return from(j);
         } catch (const std::exception& e) {
             throw error(name, e.what());
         }

@@ -89,11 +89,6 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
             const char* names[4] = {"LR", "LF", "RF", "RR"};
             for (int i = 0; i < 4; ++i) read(w, names[i], car.wheelPoints[static_cast<size_t>(i)]);
         }
-        if (c.contains("paints")) {
-            car.paints.clear();
-            for (const auto& p : c.at("paints"))
-                car.paints.emplace_back(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
-        }
     }
     if (j.contains("road")) {
         const auto& r = j.at("road");
@@ -201,14 +196,7 @@ Tuning Tuning::fromJson(const nlohmann::json& j) {
 }
 
 const Tuning& Tuning::standard() {
-    static const Tuning t = [] {
-        const nlohmann::json& j = DataFile::load("tuning.json");
-        try {
-            return fromJson(j);
-        } catch (const std::exception& e) {
-            throw DataFile::error("tuning.json", e.what());
-        }
-    }();
+    static const Tuning t = DataFile::parse("tuning.json", [](const nlohmann::json& j) { return fromJson(j); });
     return t;
 }
 

@@ -38,8 +38,6 @@ public:
         glm::vec3 startPosition{0.0f, 0.6f, 0.0f};
         // "LR", "LF", "RF", "RR"
         std::array<glm::vec3, 4> wheelPoints{};
-        // Body colours by car index.
-        std::vector<glm::vec3> paints;
     };
     struct Road {
         float pieceLength = 50.0f;

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "content/data/CarCatalog.h"
 #include "content/models/CarEffects.h"
 #include "content/models/CarModel.h"
 #include "content/models/ChildObject.h"
+#include "content/models/PlayerCarModel.h"
 #include "content/models/Visuals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -34,84 +36,101 @@ engine::GameObject& child(engine::GameObject& parent, const char* name, const gl
 // The car's effects, each at its place: lamps and their lights at the lamps, debris at the nose,
 // smoke from under the bonnet, tyre trails where the rear tyres touch the road, and trails
 // behind the tail lamps.
-void effects(engine::GameObject& car, const Tuning::Car& t, const Visuals::Baked& headGlow, const Visuals::Baked& tailGlow) {
-    const float zf = CarModel::kLength * 0.5f;
+void effects(engine::GameObject& car, const Tuning::Car& t, const PlayerCarModel::Outline& o,
+             const Visuals::Baked& headGlow, const Visuals::Baked& tailGlow) {
+    const float zf = o.length * 0.5f;
+    const float x = o.lampX;
     const float contactY = -(t.springRestLength + t.wheelsRadius) * 0.85f;
     auto& vfx = child(car, "VFX", glm::vec3(0.0f));
     auto& lights = child(vfx, "Lights", glm::vec3(0.0f));
-    auto& head = child(lights, "HeadLights", glm::vec3(0, 0.2f, zf + 0.05f));
+    auto& head = child(lights, "HeadLights", glm::vec3(0, o.headY, zf + 0.05f));
     Visuals::attach(head, headGlow, "Lamps", Visuals::whiteGlowMaterial());
-    CarEffects::headLight(child(head, "HeadLightLeft", glm::vec3(-0.64f, 0, 0)), 50.0f, 7.0f, 56.0f);
-    CarEffects::headLight(child(head, "HeadLightRight", glm::vec3(0.64f, 0, 0)), 50.0f, 7.0f, 56.0f);
-    auto& tail = child(lights, "TailLights", glm::vec3(0, 0.24f, -zf - 0.05f));
+    CarEffects::headLight(child(head, "HeadLightLeft", glm::vec3(-x, 0, 0)), 50.0f, 7.0f, 56.0f);
+    CarEffects::headLight(child(head, "HeadLightRight", glm::vec3(x, 0, 0)), 50.0f, 7.0f, 56.0f);
+    auto& tail = child(lights, "TailLights", glm::vec3(0, o.tailY, -zf - 0.05f));
     Visuals::attach(tail, tailGlow, "Lamps", Visuals::redGlowMaterial());
-    CarEffects::tailLight(child(tail, "TailLightLeft", glm::vec3(-0.64f, 0, -0.1f)), 3.5f, 3.0f);
-    CarEffects::tailLight(child(tail, "TailLightRight", glm::vec3(0.64f, 0, -0.1f)), 3.5f, 3.0f);
+    CarEffects::tailLight(child(tail, "TailLightLeft", glm::vec3(-x, 0, -0.1f)), 3.5f, 3.0f);
+    CarEffects::tailLight(child(tail, "TailLightRight", glm::vec3(x, 0, -0.1f)), 3.5f, 3.0f);
     // A faint light over the car, so it stands out from the dark road it drives on.
     auto& glow = CarEffects::tailLight(child(tail, "CarGlow", glm::vec3(0, 2.4f, 1.0f)), 6.5f, 2.0f);
     glow.color = glm::vec4(0.75f, 0.8f, 1.0f, 1.0f);
     CarEffects::explosion(child(vfx, "Explosion", glm::vec3(0, 0.4f, 0)));
     CarEffects::scratchDebris(child(vfx, "ScratchDebris", glm::vec3(0, 0.15f, zf)));
-    CarEffects::smoke(child(vfx, "DamageSmoke", glm::vec3(0, CarModel::kBodyTop + 0.1f, 1.5f)), false);
+    CarEffects::smoke(child(vfx, "DamageSmoke", glm::vec3(0, o.belt + 0.1f, zf - 0.7f)), false);
     const glm::vec3& lr = t.wheelPoints[0];
     const glm::vec3& rr = t.wheelPoints[3];
     CarEffects::tyreTrail(child(vfx, "TireTrailLeft", glm::vec3(lr.x, contactY, lr.z)));
     CarEffects::tyreTrail(child(vfx, "TireTrailRight", glm::vec3(rr.x, contactY, rr.z)));
-    CarEffects::tailLightTrail(child(vfx, "TailTrailLeft", glm::vec3(-0.64f, 0.24f, -zf - 0.05f)));
-    CarEffects::tailLightTrail(child(vfx, "TailTrailRight", glm::vec3(0.64f, 0.24f, -zf - 0.05f)));
+    CarEffects::tailLightTrail(child(vfx, "TailTrailLeft", glm::vec3(-x, o.tailY, -zf - 0.05f)));
+    CarEffects::tailLightTrail(child(vfx, "TailTrailRight", glm::vec3(x, o.tailY, -zf - 0.05f)));
 }
 
 // Glowing lamp faces, a few millimetres proud of the painted lamps, lit only with the lights.
-Visuals::Baked lampGlow(float z, float y, const glm::vec2& size, const char* slot, const Visuals::Palette& palette) {
+Visuals::Baked lampGlow(float x, float z, const glm::vec2& size, const char* slot, const Visuals::Palette& palette) {
     MeshBuilder b;
-    for (float sx : {-1.0f, 1.0f}) b.box(slot, glm::vec3(sx * 0.64f, y, z), glm::vec3(size, 0.03f));
+    for (float sx : {-1.0f, 1.0f}) b.box(slot, glm::vec3(sx * x, 0.0f, z), glm::vec3(size, 0.03f));
     return Visuals::bake(b, palette, {slot});
 }
 
 // The near-miss zone: a trigger around the body, wider and longer by the margin, from the body's
 // underside up (so it stays off the road). Untagged, so it picks up neither fuel cans nor gates,
 // and on "Ignore Raycast", so no wheel or traffic ray ever stops on it.
-void nearMissZone(engine::GameObject& car, const glm::vec3& margin) {
-    const float top = CarModel::kBodyTop + 0.56f + margin.y;  // over the cabin
+void nearMissZone(engine::GameObject& car, const PlayerCarModel::Outline& o, const glm::vec3& margin) {
+    const float top = o.roof + margin.y;  // over the cabin
     auto& zone = child(car, "NearMissZone", glm::vec3(0.0f));
     zone.setLayer(engine::LayerMask::IgnoreRaycast);
     auto& box = zone.addComponent<engine::BoxCollider>();
     box.setIsTrigger(true);
-    box.setCenter(glm::vec3(0, (CarModel::kBodyBottom + top) * 0.5f, 0));
-    box.setSize(glm::vec3(CarModel::kWidth + 2.0f * margin.x, top - CarModel::kBodyBottom,
-                          CarModel::kLength + 2.0f * margin.z));
+    box.setCenter(glm::vec3(0, (o.bottom + top) * 0.5f, 0));
+    box.setSize(glm::vec3(o.width + 2.0f * margin.x, top - o.bottom, o.length + 2.0f * margin.z));
+}
+
+struct Meshes {
+    Visuals::Baked body, wheel, headGlow, tailGlow;
+};
+
+// The car's meshes, baked by the first copy and shared by the later ones.
+const Meshes& meshes(std::optional<Meshes>& cache, const CarCatalog::Car& info, const Tuning::Car& t,
+                     const PlayerCarModel::Outline& o) {
+    if (cache) return *cache;
+    const glm::vec3 paint = info.paint, stripe = info.stripe;
+    auto palette = [paint, stripe](const std::string& slot) { return PlayerCarModel::color(slot, paint, stripe); };
+    Meshes m;
+    MeshBuilder b;
+    PlayerCarModel::body(b, info.model);
+    m.body = Visuals::bake(b, palette);
+    const float rideHeight = CarModel::rideHeight(t.mass, t.springForce, t.springRestLength, t.wheelsRadius);
+    CarModel::wheel(b, glm::vec3(0, -rideHeight + t.wheelsRadius, 0), t.wheelsRadius);
+    m.wheel = Visuals::bake(b, palette);
+    // In the lamp groups' own frames.
+    m.headGlow = lampGlow(o.lampX, -0.03f, glm::vec2(0.42f, 0.11f), "lamp", palette);
+    m.tailGlow = lampGlow(o.lampX, 0.025f, glm::vec2(0.48f, 0.11f), "tail", palette);
+    cache = std::move(m);
+    return *cache;
+}
+
+// The body and the wheels at the wheel points: all the showroom shows.
+void dress(engine::GameObject& car, const Meshes& m, const Tuning::Car& t) {
+    Visuals::attach(car, m.body, "Body");
+    const char* names[4] = {"LR", "LF", "RF", "RR"};
+    for (size_t i = 0; i < 4; ++i) {
+        auto& w = child(car, names[i], t.wheelPoints[i]);
+        Visuals::attach(w, m.wheel, "Wheel");
+    }
 }
 
 }  // namespace
 
 engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
-    const Tuning::Car t = tuning.car;
+    const CarCatalog::Car& info = CarCatalog::at(carIndex);
+    const Tuning::Car t = CarCatalog::tuned(tuning.car, info);
+    const PlayerCarModel::Outline o = PlayerCarModel::outline(info.model);
     const glm::vec3 nearMissMargin = tuning.run.nearMissMargin;
-    const glm::vec3 paint = t.paints.empty()
-                                ? glm::vec3(0.78f, 0.08f, 0.07f)
-                                : t.paints[static_cast<size_t>(carIndex < 0 ? 0 : carIndex) % t.paints.size()];
-    struct Meshes {
-        Visuals::Baked body, wheel, headGlow, tailGlow;
-    };
     auto cache = std::make_shared<std::optional<Meshes>>();
     engine::Template tmpl(
         "PlayerCar",
-        [t, paint, cache, nearMissMargin](engine::GameObject& car) {
-            if (!*cache) {
-                auto palette = [&](const std::string& slot) { return CarModel::color(slot, paint); };
-                Meshes m;
-                MeshBuilder b;
-                CarModel::body(b);
-                m.body = Visuals::bake(b, palette);
-                const float rideHeight =
-                    CarModel::rideHeight(t.mass, t.springForce, t.springRestLength, t.wheelsRadius);
-                CarModel::wheel(b, glm::vec3(0, -rideHeight + t.wheelsRadius, 0), t.wheelsRadius);
-                m.wheel = Visuals::bake(b, palette);
-                // In the lamp groups' own frames.
-                m.headGlow = lampGlow(-0.03f, 0.0f, glm::vec2(0.42f, 0.11f), "lamp", palette);
-                m.tailGlow = lampGlow(0.025f, 0.0f, glm::vec2(0.48f, 0.11f), "tail", palette);
-                *cache = std::move(m);
-            }
+        [t, o, info, cache, nearMissMargin](engine::GameObject& car) {
+            const Meshes& m = meshes(*cache, info, t, o);
             car.setTag("Player");
             car.setLayer(engine::LayerMask::RaycastTarget);
 
@@ -121,11 +140,11 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
             rb.setAngularDrag(t.angularDrag);
             rb.setCenterOfMass(t.centerOfMass);
             auto& body = car.addComponent<engine::BoxCollider>();
-            body.setCenter(glm::vec3(0, (CarModel::kBodyBottom + CarModel::kBodyTop) * 0.5f, 0));
-            body.setSize(glm::vec3(CarModel::kWidth, CarModel::kBodyTop - CarModel::kBodyBottom, CarModel::kLength));
+            body.setCenter(glm::vec3(0, (o.bottom + o.belt) * 0.5f, 0));
+            body.setSize(glm::vec3(o.width, o.belt - o.bottom, o.length));
             auto& cabin = car.addComponent<engine::BoxCollider>();
-            cabin.setCenter(glm::vec3(0, CarModel::kBodyTop + 0.28f, -0.4f));
-            cabin.setSize(glm::vec3(1.6f, 0.56f, 2.2f));
+            cabin.setCenter(o.cabinCenter);
+            cabin.setSize(o.cabinSize);
 
             auto& physics = car.addComponent<game::PlayerCarPhysics>();
             physics.charSelect = game::CarPhysicsMaster::CharSelect::Player;
@@ -155,18 +174,32 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
             car.addComponent<game::PlayerHealth>();
             car.addComponent<game::PlayerCarVFX>();
 
-            const Meshes& m = **cache;
-            Visuals::attach(car, m.body, "Body");
-            const char* names[4] = {"LR", "LF", "RF", "RR"};
-            for (size_t i = 0; i < 4; ++i) {
-                auto& w = child(car, names[i], t.wheelPoints[i]);
-                Visuals::attach(w, m.wheel, "Wheel");
-            }
-            effects(car, t, m.headGlow, m.tailGlow);
-            nearMissZone(car, nearMissMargin);
+            dress(car, m, t);
+            effects(car, t, o, m.headGlow, m.tailGlow);
+            nearMissZone(car, o, nearMissMargin);
         },
         true);
     tmpl.setPosition(t.startPosition);
+    return tmpl;
+}
+
+engine::Template PlayerCarTemplate::model(const Tuning& tuning, int carIndex) {
+    const CarCatalog::Car& info = CarCatalog::at(carIndex);
+    const Tuning::Car t = CarCatalog::tuned(tuning.car, info);
+    const PlayerCarModel::Outline o = PlayerCarModel::outline(info.model);
+    auto cache = std::make_shared<std::optional<Meshes>>();
+    engine::Template tmpl(
+        info.carName,
+        [t, o, info, cache](engine::GameObject& car) {
+            const Meshes& m = meshes(*cache, info, t, o);
+            dress(car, m, t);
+            // Lamps lit, as a car on show is.
+            auto& head = child(car, "HeadLights", glm::vec3(0, o.headY, o.length * 0.5f + 0.05f));
+            Visuals::attach(head, m.headGlow, "Lamps", Visuals::whiteGlowMaterial());
+            auto& tail = child(car, "TailLights", glm::vec3(0, o.tailY, -o.length * 0.5f - 0.05f));
+            Visuals::attach(tail, m.tailGlow, "Lamps", Visuals::redGlowMaterial());
+        },
+        false);
     return tmpl;
 }
 

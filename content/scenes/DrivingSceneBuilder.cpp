@@ -22,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/camera/CameraCustomController.h"
+#include "game/frontend/SelectedCarPlay.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
@@ -85,9 +86,13 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
         env.environmentNightPrefab.push_back(EnvironmentPieces::makeTemplate(i, tuning, theme, Theme::Lighting::Night));
     }
 
-    // The player's car, in the paint of the chosen car.
-    const int car = game::SaveManager::Instance ? game::SaveManager::Instance->currentCarIndex : 0;
-    engine::GameObject& playerCar = PlayerCarTemplate::make(tuning, car).instantiate();
+    // The player's cars, all eleven standing at the start in showroom order; the chosen one is
+    // switched on before any of them wakes, and only it ever runs.
+    auto& choice = scene.createObject("SelectedCarPlay").addComponent<game::SelectedCarPlay>();
+    for (int i = 0; i < game::SaveManager::kCarCount; ++i)
+        choice.playerCarsArray.push_back(&PlayerCarTemplate::make(tuning, i).instantiate());
+    engine::GameObject& playerCar =
+        *choice.playerCarsArray[static_cast<size_t>(game::SelectedCarPlay::savedChoice(game::SaveManager::kCarCount))];
     playerCar.addComponent<TrafficContactCounter>();
 
     // Traffic: the pool is made when the spawner starts; cars appear in the fog ahead.
@@ -130,7 +135,7 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     PauseMenuCanvas::build(scene);
     ScreenFader::build(scene);
     PostProcessProfile::addTo(scene);
-    RunContent::build(scene, tuning, canvas, crashMenu, playerCar);
+    RunContent::build(scene, tuning, canvas, crashMenu, choice.playerCarsArray);
 
     auto& lookObj = scene.createObject("DayNightLook");
     auto& look = lookObj.addComponent<DayNightLook>();

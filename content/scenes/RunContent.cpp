@@ -30,7 +30,7 @@ std::vector<engine::Template> slots(const engine::Template& t, int count) {
 }  // namespace
 
 void RunContent::build(engine::Scene& scene, const Tuning& tuning, const InRunCanvas::Built& canvas,
-                       game::CrashMenuUI& crashMenu, engine::GameObject& car) {
+                       game::CrashMenuUI& crashMenu, const std::vector<engine::GameObject*>& cars) {
     auto& manager = scene.createObject("GameManager").addComponent<game::GameManager>();
     manager.gameCountdownAmount = tuning.run.countdown;
     manager.countdownTextUI = canvas.countdown;
@@ -46,7 +46,9 @@ void RunContent::build(engine::Scene& scene, const Tuning& tuning, const InRunCa
     // Off as shipped: only the run configuration of a time-attack run switches the clock on.
     scene.createObject("TimeAttackManager").addComponent<game::TimeAttackManager>().setEnabled(false);
 
-    if (auto* collision = car.getComponent<game::PlayerCollision>()) {
+    for (engine::GameObject* car : cars) {
+        auto* collision = car ? car->getComponent<game::PlayerCollision>() : nullptr;
+        if (!collision) continue;
         collision->crashMenu = &crashMenu;
         collision->InGameResultUI = canvas.hud;
         collision->touchControlsUI = canvas.touchControls;

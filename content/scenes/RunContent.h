@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "content/data/Tuning.h"
 #include "content/ui/InRunCanvas.h"
 
@@ -17,11 +19,12 @@ namespace content {
 // The run of a driving scene, each part on its own object: the run manager with its countdown,
 // the display, the score, the time-attack clock (shipped off; the run configuration switches it
 // on in time attack), the checkpoint-gate and fuel-can pools with their templates, the fuel
-// pointer, the crash menu's continue, and the recorder of the run's end for the report.
+// pointer, the crash menu's continue, and the recorder of the run's end for the report. Every
+// player car is wired, whichever of them is chosen.
 class RunContent {
 public:
     static void build(engine::Scene& scene, const Tuning& tuning, const InRunCanvas::Built& canvas,
-                      game::CrashMenuUI& crashMenu, engine::GameObject& car);
+                      game::CrashMenuUI& crashMenu, const std::vector<engine::GameObject*>& cars);
 };
 
 }  // namespace content

@@ -781,14 +781,14 @@ TEST_F(Persistence, SaveShowLeavesADamagedFileWhereItIs) {
 }
 
 TEST_F(Persistence, SaveSetChangesTheNamedFieldsAndSaves) {
-    auto r = overtake({"save", "set", "money=5000", "highScore=-1", "carsUnlocked=1,0,1", "mapUnlocked=null", "bloom=1",
+    auto r = overtake({"save", "set", "money=5000", "highScore=12", "carsUnlocked=1,0,1", "mapUnlocked=null", "bloom=1",
                        "--data-dir", dir.path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     PlayerData_Storage d;
     auto stored = PlayerData_Storage::fromRecord(nrbf::NrbfReader::read(TempDataDir::read(savePath())));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->money, 5000);
-    EXPECT_EQ(stored->highScore, -1);
+    EXPECT_EQ(stored->highScore, 12);
     EXPECT_EQ(stored->bloom, 1);
     EXPECT_EQ(stored->carsUnlocked, Flags(std::vector<bool>{true, false, true}));
     EXPECT_EQ(stored->mapUnlocked, std::nullopt);
@@ -797,14 +797,19 @@ TEST_F(Persistence, SaveSetChangesTheNamedFieldsAndSaves) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     stored = PlayerData_Storage::fromRecord(nrbf::NrbfReader::read(TempDataDir::read(savePath())));
     EXPECT_EQ(stored->money, 7);
-    EXPECT_EQ(stored->highScore, -1) << "the other fields are loaded and kept";
+    EXPECT_EQ(stored->highScore, 12) << "the other fields are loaded and kept";
     EXPECT_EQ(stored->mapUnlocked, Flags(std::vector<bool>{true, false, false})) << "as Load left it";
 }
 
 TEST_F(Persistence, SaveSetRefusesBadAssignmentsAndWritesNothing) {
     const char* bad[] = {"money=abc",         "money=2147483648", "money=",           "money=1.5",
                          "nosuch=1",          "money",            "carsUnlocked=1,2", "carsUnlocked=1,,0",
-                         "currentGameModeIndex=1", "mapUnlocked=true"};
+                         "currentGameModeIndex=1", "mapUnlocked=true",
+                         // Values the game cannot hold: a car or map it does not have, an
+                         // option or choice past its last value, a debt, a negative record.
+                         "currentCarIndex=-1", "currentCarIndex=11", "currentMapIndex=3", "currentConditionIndex=2",
+                         "currentDayTimeIndex=-1", "currentWeatherIndex=2", "bloom=2", "vignette=-1", "money=-1",
+                         "highScore=-5"};
     for (bool withFile : {false, true}) {
         if (withFile) {
             PlayerData_Storage d;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -27,9 +28,24 @@ TEST(CommandLineTest, SimReportsFramesAndPhysicsSteps) {
     EXPECT_EQ(j["seed"], 1);
 }
 
+// The car chosen on the command line, or else the saved one, is the one driven.
+TEST(CommandLineTest, SimDrivesTheChosenCar) {
+    for (int car : {0, 5, 10}) {
+        SCOPED_TRACE(car);
+        const auto r = runOvertake("sim --seconds 0.5 --car " + std::to_string(car) + " --report -");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["car"], car);
+    }
+    testsupport::TempDataDir data;
+    ASSERT_EQ(runOvertake("save set currentCarIndex=10 --data-dir " + data.path().string()).status, 0);
+    auto r = runOvertake("sim --seconds 0.5 --report - --data-dir " + data.path().string());
+    EXPECT_EQ(nlohmann::json::parse(r.out)["car"], 10) << "the saved car";
+}
+
 TEST(CommandLineTest, WrongArgumentsGiveOneLineAndStatusTwo) {
     for (const char* args : {"sim --bogus", "sim --seconds abc", "sim --scene NoSuchScene", "shot", "sim --mode fast",
-                             "shot out.png --size 12x", "sim --seconds 600 --report /no/such/folder/r.json"}) {
+                             "shot out.png --size 12x", "sim --seconds 600 --report /no/such/folder/r.json",
+                             "sim --car 11", "sim --car -1", "shot out.png --car 99"}) {
         SCOPED_TRACE(args);
         const auto r = runOvertake(args);
         EXPECT_EQ(r.status, 2);
@@ -58,6 +74,10 @@ TEST(CommandLineTest, ADamagedDataFileGivesOneLineNamingIt) {
         {"a gate pool of one", "tuning.json", [](nlohmann::json& j) { j["gates"]["poolSize"] = 1; }},
         {"a palette that is a number", "themes.json", [](nlohmann::json& j) { j.begin().value()["day"] = 5; }},
         {"a missing theme", "themes.json", [](nlohmann::json& j) { j.erase(j.begin()); }},
+        {"a rating past 100", "cars.json", [](nlohmann::json& j) { j["cars"][3]["carSpeed"] = 140; }},
+        {"a car of an unknown model", "cars.json", [](nlohmann::json& j) { j["cars"][2]["model"] = "tractor"; }},
+        {"a showroom one car short", "cars.json", [](nlohmann::json& j) { j["cars"].erase(10); }},
+        {"cars out of order", "cars.json", [](nlohmann::json& j) { std::swap(j["cars"][1], j["cars"][2]); }},
     };
     const std::filesystem::path source = OVERTAKE_DATA_DIR;
     for (const Damage& d : damages) {
