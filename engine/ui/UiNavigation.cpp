@@ -184,7 +184,8 @@ void UiNavigation::update(InputSystem& input) {
         if (tab) input.consumeKeyDown("tab");
     }
     if (submit) {
-        Button* target = showing_ ? find(list) : nullptr;
+        // With one button on screen (a title, a one-button notice) Enter presses it at once.
+        Button* target = showing_ ? find(list) : list.size() == 1 ? list.front() : nullptr;
         take(input, {"return", "enter", "space", "pad a"});
         if (target) target->press();
         else focus(first(list));

@@ -22,7 +22,8 @@ class InputSystem;
 // - Arrows, the pad's d-pad or left stick move the focus to the nearest candidate that way; Tab
 //   and Shift+Tab step through them in reading order (rows top to bottom, then left to right),
 //   wrapping round. The first such key shows the focus on the first candidate.
-// - Return, Enter, Space or the pad's A press the focused button.
+// - Return, Enter, Space or the pad's A press the focused button (with no focus shown: the only
+//   button on screen, else they show the focus).
 // - Escape or the pad's B press the panel's back button: the topmost candidate marked with a
 //   CancelButton. A key the menus used is taken from the frame, so game code reading Escape
 //   (a pause) does not act on the same press.
