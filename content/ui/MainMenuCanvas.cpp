@@ -46,7 +46,7 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
     W::label(title, "OVERTAKE", 120, engine::TextAnchor::MiddleCenter, W::kAccent);
     title.addComponent<RectFollowsTransform>().base = kTitleAt;
     auto& best = W::node(titleScreen, "HighScore");
-    W::place(best, glm::vec2(0.0f, 0.0f), glm::vec2(250, 40), glm::vec2(440, 44));
+    W::place(best, glm::vec2(0.0f, 0.0f), glm::vec2(40, 40), glm::vec2(400, 44));
     W::panel(best, glm::vec4(0.06f, 0.08f, 0.11f, 0.6f));
     menu.highScoreText = &W::label(best, "High Score: 0", 24);
 
@@ -61,7 +61,7 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
 
     // The money display: Balance hides it when created; the title tap shows it.
     auto& balance = W::node(canvasObj, "Balance");
-    W::place(balance, glm::vec2(1.0f, 1.0f), glm::vec2(-190, -40), glm::vec2(340, 50));
+    W::place(balance, glm::vec2(1.0f, 0.0f), glm::vec2(-40, 40), glm::vec2(400, 44));
     W::panel(balance, glm::vec4(0.06f, 0.08f, 0.11f, 0.7f));
     auto& money = balance.addComponent<game::Balance>();
     money.balanceTxt = &W::label(balance, "Balance 0$", 26, engine::TextAnchor::MiddleCenter, W::kAccent);
