@@ -45,6 +45,7 @@ void GameBoot::startRun(engine::Engine& engine, const RunOptions& run, const std
 }
 
 const char* GameBoot::defaultScene() { return content::SceneRegistry::defaultDrivingScene(); }
+const char* GameBoot::titleScene() { return content::SceneRegistry::mainMenuScene(); }
 
 std::string GameBoot::sceneToRun(engine::Engine& engine, const RunOptions& run, const std::string& fallback) {
     const std::string scene = run.scene.empty() ? fallback : run.scene;

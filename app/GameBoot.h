@@ -17,8 +17,10 @@ namespace app {
 class GameBoot {
 public:
     static void prepare(engine::Engine& engine, const CommonOptions& common);
-    // The scene a command runs when none is named.
+    // The scene sim and shot run when none is named.
     static const char* defaultScene();
+    // Where the game itself opens: the main menu's title.
+    static const char* titleScene();
     // The scene the run names, else `fallback`; a usage error when there is no such scene.
     static std::string sceneToRun(engine::Engine& engine, const RunOptions& run, const std::string& fallback);
     // The player of the run's input script, or null when it names none; a script that does not

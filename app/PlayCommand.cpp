@@ -28,8 +28,8 @@ int runPlay(const PlayOptions& o) {
     engine::Application::setHeadless(false);
     engine::Engine engine;
     GameBoot::prepare(engine, o.common);
-    // Until the front end has a real main menu, the game opens on the road.
-    const std::string scene = GameBoot::sceneToRun(engine, o.run, GameBoot::defaultScene());
+    // The game opens on the title; --scene goes straight to another scene.
+    const std::string scene = GameBoot::sceneToRun(engine, o.run, GameBoot::titleScene());
     // Every game plays out differently; sim and shot are the repeatable runs.
     engine::Random::initState(std::random_device{}());
 

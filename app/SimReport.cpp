@@ -1,6 +1,10 @@
 #include "app/SimReport.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "content/scenes/FuelPickupCounter.h"
 #include "content/scenes/RunEndRecorder.h"
@@ -12,7 +16,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/condition/PlayerCarFuelSystem.h"
 #include "game/condition/PlayerCollision.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/frontend/MainMenu.h"
+#include "game/hud/Balance.h"
 #include "game/hud/CrashMenuUI.h"
 #include "game/flow/PauseMenu.h"
 #include "game/flow/UIScreenFading.h"
@@ -39,6 +47,69 @@ T* findInScene() {
         if (!found) found = g.getComponent<T>();
     });
     return found;
+}
+
+// The front end's screens, read from their panels by object names, so the report works with
+// whatever panel content the scene carries: the active panels, the texts of the labels below a
+// panel and whether its buttons show.
+engine::GameObject* findAnywhere(std::string_view name) {
+    engine::GameObject* found = nullptr;
+    engine::SceneManager::activeScene().forEachObject([&](engine::GameObject& g) {
+        if (!found && g.name() == name) found = &g;
+    });
+    return found;
+}
+
+std::string textOf(const engine::GameObject* obj) {
+    const auto* t = obj ? obj->getComponent<engine::Text>() : nullptr;
+    return t ? t->text() : std::string();
+}
+
+nlohmann::ordered_json panelReport(engine::GameObject& panel) {
+    nlohmann::ordered_json p;
+    p["shown"] = panel.activeInHierarchy();
+    nlohmann::ordered_json texts = nlohmann::ordered_json::object();
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
+    std::vector<engine::Text*> labels;
+    panel.getComponentsInChildren(labels, true);
+    for (engine::Text* t : labels)
+        if (!t->gameObject().parent() || !t->gameObject().parent()->getComponent<engine::Button>())
+            texts[t->gameObject().name()] = t->text();
+    std::vector<engine::Button*> found;
+    panel.getComponentsInChildren(found, true);
+    for (engine::Button* b : found) buttons[b->gameObject().name()] = b->gameObject().activeInHierarchy();
+    p["texts"] = texts;
+    p["buttons"] = buttons;
+    return p;
+}
+
+void frontEnd(nlohmann::ordered_json& j) {
+    const game::MainMenu* menu = game::MainMenu::Instance;
+    if (!menu) return;
+    nlohmann::ordered_json m;
+    nlohmann::ordered_json active = nlohmann::ordered_json::array();
+    const std::pair<const char*, engine::GameObject*> panels[] = {
+        {"titleScreen", menu->titleScreen}, {"mainMenu", menu->mainMenu},
+        {"carSelectionMenu", menu->carSelectionMenu}, {"optionsMenu", menu->optionsMenu},
+        {"howToMenu", menu->howToMenu},
+    };
+    for (const auto& [name, obj] : panels)
+        if (obj && obj->activeInHierarchy()) active.push_back(name);
+    if (engine::GameObject* map = findAnywhere("MapDisplayMenu"); map && map->activeInHierarchy())
+        active.push_back("mapDisplayMenu");
+    m["activePanels"] = active;
+    m["titleButtonShown"] = menu->gameTitleButton && menu->gameTitleButton->gameObject().activeInHierarchy();
+    m["highScoreText"] = menu->highScoreText ? menu->highScoreText->text() : "";
+    if (const game::Balance* balance = game::Balance::Instance) {
+        m["balanceShown"] = balance->gameObject().activeInHierarchy();
+        m["balanceText"] = balance->balanceTxt ? balance->balanceTxt->text() : "";
+    }
+    j["mainMenu"] = m;
+    // The showroom, the map screen and the help pages by their panels' names.
+    const std::pair<const char*, const char*> screens[] = {
+        {"showroom", "CarSelectionMenu"}, {"mapScreen", "MapDisplayMenu"}, {"howTo", "HowToMenu"}};
+    for (const auto& [key, name] : screens)
+        if (engine::GameObject* panel = findAnywhere(name)) j[key] = panelReport(*panel);
 }
 
 }  // namespace
@@ -112,6 +183,7 @@ nlohmann::ordered_json SimReport::collect(const Run& run) {
     }
     if (auto* counter = findInScene<content::TrafficContactCounter>()) j["trafficContacts"] = counter->contacts();
     if (auto* roads = findInScene<game::RoadSpawner>()) j["roadPiecesAlive"] = roads->piecesKept();
+    frontEnd(j);
     return j;
 }
 

@@ -23,10 +23,8 @@ std::string sceneList() {
     return list;
 }
 
-void addRun(CLI::App& cmd, app::RunOptions& o) {
-    cmd.add_option("--scene", o.scene,
-                   std::string("Scene to load by name (default ") + content::SceneRegistry::defaultDrivingScene() +
-                       "): " + sceneList());
+void addRun(CLI::App& cmd, app::RunOptions& o, const char* defaultScene) {
+    cmd.add_option("--scene", o.scene, std::string("Scene to load by name (default ") + defaultScene + "): " + sceneList());
     cmd.add_option("--mode", o.mode, "Game mode")->check(CLI::IsMember({"endless", "time-attack"}));
     cmd.add_option("--road", o.road, "Road condition")->check(CLI::IsMember({"one-way", "two-way"}));
     cmd.add_option("--daytime", o.daytime, "Time of day")->check(CLI::IsMember({"day", "night"}));
@@ -55,15 +53,15 @@ int main(int argc, char** argv) {
     cli.require_subcommand(0, 1);
 
     app::PlayOptions play;
-    auto* playCmd = cli.add_subcommand("play", "Play in a window (the default)");
+    auto* playCmd = cli.add_subcommand("play", "Play in a window, from the title (the default)");
     addCommon(*playCmd, play.common);
-    addRun(*playCmd, play.run);
+    addRun(*playCmd, play.run, content::SceneRegistry::mainMenuScene());
     playCmd->add_flag("--fullscreen", play.fullscreen, "Start in desktop fullscreen (F11 toggles)");
 
     app::SimOptions sim;
     auto* simCmd = cli.add_subcommand("sim", "Run a scene headless, with no window or GPU");
     addCommon(*simCmd, sim.common);
-    addRun(*simCmd, sim.run);
+    addRun(*simCmd, sim.run, content::SceneRegistry::defaultDrivingScene());
     simCmd->add_option("--seconds", sim.seconds, "Simulated seconds")->check(CLI::Range(0.0, 86400.0));
     simCmd->add_option("--report", sim.report, "Write the run report JSON to FILE, or - for stdout");
 
@@ -72,7 +70,7 @@ int main(int argc, char** argv) {
     auto* shotCmd = cli.add_subcommand("shot", "Render a moment of a scene to a PNG, with no display");
     shotCmd->add_option("out", shot.out, "PNG file to write")->required();
     addCommon(*shotCmd, shot.common);
-    addRun(*shotCmd, shot.run);
+    addRun(*shotCmd, shot.run, content::SceneRegistry::defaultDrivingScene());
     shotCmd->add_option("--at", shot.at, "Simulated seconds before the picture")->check(CLI::Range(0.0, 3600.0));
     shotCmd->add_option("--size", size, "Picture size, WIDTHxHEIGHT");
 

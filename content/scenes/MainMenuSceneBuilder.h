@@ -6,8 +6,10 @@ class Scene;
 
 namespace content {
 
-// The main-menu scene, for now a placeholder: the save data (made first, it survives every later
-// load), a sky behind a small menu, the post-processing volume and the screen fader.
+// The main-menu scene: the save data (made first, it survives every later load), a stretch of
+// road with traffic passing both ways in front of one of three map sceneries chosen at each
+// load, the menu camera with its idle sway and its glide to the showroom's turntable
+// ("CarContainer"), the title and menus, the post-processing volume and the screen fader.
 class MainMenuSceneBuilder {
 public:
     static void build(engine::Scene& scene);

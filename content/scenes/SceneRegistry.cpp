@@ -25,8 +25,7 @@ constexpr Driving kDriving[] = {
 }  // namespace
 
 void SceneRegistry::registerAll(engine::SceneManager& scenes) {
-    // Placeholder main menu until the front end lands: it makes the save data, which then
-    // survives every load, as the real one does.
+    // The main menu makes the save data, which then survives every load.
     scenes.registerScene(0, kMainMenu, [](engine::Scene& s) { MainMenuSceneBuilder::build(s); });
     for (const auto& d : kDriving) {
         const Theme::Kind theme = d.theme;
@@ -36,6 +35,7 @@ void SceneRegistry::registerAll(engine::SceneManager& scenes) {
 }
 
 const char* SceneRegistry::defaultDrivingScene() { return "ForestScene"; }
+const char* SceneRegistry::mainMenuScene() { return kMainMenu; }
 
 std::vector<std::string> SceneRegistry::sceneNames() {
     std::vector<std::string> names{kMainMenu};

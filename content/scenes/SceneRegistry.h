@@ -14,6 +14,7 @@ class SceneRegistry {
 public:
     static void registerAll(engine::SceneManager& scenes);
     static const char* defaultDrivingScene();
+    static const char* mainMenuScene();  // build index 0, where the game opens
     // Every scene's name, in build-index order.
     static std::vector<std::string> sceneNames();
 };

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CancelButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -122,7 +123,10 @@ game::CrashMenuUI& CrashMenuCanvas::build(engine::Scene& scene) {
     // leaves the other two at either end.
     auto& buttons = node(root, "Buttons");
     rect(buttons, kBottom, glm::vec2(0, 22), glm::vec2(760, 72));
-    button(buttons, "MainMenuButton", "MAIN MENU", 0, glm::vec4(0.20f, 0.26f, 0.36f, 0.95f));
+    // The way back out of a finished run, for Escape and the pad's B too.
+    button(buttons, "MainMenuButton", "MAIN MENU", 0, glm::vec4(0.20f, 0.26f, 0.36f, 0.95f))
+        .gameObject()
+        .addComponent<engine::CancelButton>();
     button(buttons, "RestartButton", "RESTART", 520, glm::vec4(0.80f, 0.45f, 0.12f, 0.95f));
     menu.continueADSButton =
         &button(buttons, "ContinueButton", "CONTINUE (AD)", 260, glm::vec4(0.18f, 0.55f, 0.28f, 0.95f));

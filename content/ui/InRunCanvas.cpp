@@ -131,7 +131,8 @@ InRunCanvas::Built InRunCanvas::build(engine::Scene& scene) {
     rect(reset, kTopRight, glm::vec2(-20, -134), glm::vec2(120, 44));
     auto& img = reset.addComponent<engine::Image>();
     img.setColor(glm::vec4(0.15f, 0.18f, 0.24f, 0.8f));
-    reset.addComponent<engine::Button>();
+    // Buttons of play, not of a menu: the keys and the pad drive the car, not a focus.
+    reset.addComponent<engine::Button>().setNavigable(false);
     auto& label = node(reset, "ResetLabel");
     label.addComponent<engine::RectTransform>().stretch();
     text(label, "RESET", 18, engine::TextAnchor::MiddleCenter, kWhite, true);
@@ -142,7 +143,7 @@ InRunCanvas::Built InRunCanvas::build(engine::Scene& scene) {
     auto& pause = node(hud, "PauseButton");
     rect(pause, kTopRight, glm::vec2(-150, -134), glm::vec2(70, 44));
     pause.addComponent<engine::Image>().setColor(glm::vec4(0.15f, 0.18f, 0.24f, 0.8f));
-    pause.addComponent<engine::Button>();
+    pause.addComponent<engine::Button>().setNavigable(false);
     auto& pauseGlyph = node(pause, "PauseLabel");
     pauseGlyph.addComponent<engine::RectTransform>().stretch();
     text(pauseGlyph, "II", 20, engine::TextAnchor::MiddleCenter, kWhite, true);

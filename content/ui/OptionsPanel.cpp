@@ -3,6 +3,7 @@
 #include "content/ui/MenuWidgets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CancelButton.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frontend/MainMenuOptions.h"
 #include "game/frontend/OptionsMenu.h"
@@ -28,6 +29,7 @@ game::OptionsMenuMaster& OptionsPanel::build(engine::GameObject& parent, Kind ki
     engine::Button& back = W::button(box, "BackButton", "BACK", glm::vec2(0, -130), glm::vec2(220, 56));
     options.bloomOnOffText = &W::captionOf(bloom);
     options.vignetteOnOffText = &W::captionOf(vignette);
+    back.gameObject().addComponent<engine::CancelButton>();
     options.previousMenu = previousMenu;
     options.backButton = &back;
     game::OptionsMenuMaster* o = &options;

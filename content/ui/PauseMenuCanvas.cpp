@@ -4,6 +4,8 @@
 #include "content/ui/OptionsPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CancelButton.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/PauseMenu.h"
 #include "game/frontend/OptionsMenuMaster.h"
@@ -22,7 +24,8 @@ game::PauseMenu& PauseMenuCanvas::build(engine::Scene& scene) {
     W::place(title, glm::vec2(0.5f), glm::vec2(0, 170), glm::vec2(400, 70));
     W::label(title, "PAUSED", 48, engine::TextAnchor::MiddleCenter, W::kAccent);
     // The menu finds its buttons among its direct children.
-    W::button(menuObj, "ResumeButton", "RESUME", glm::vec2(0, 85));
+    // Escape and the pad's B resume, as the menu's back button.
+    W::button(menuObj, "ResumeButton", "RESUME", glm::vec2(0, 85)).gameObject().addComponent<engine::CancelButton>();
     W::button(menuObj, "OptionsButton", "OPTIONS", glm::vec2(0, 5));
     W::button(menuObj, "RestartButton", "RESTART", glm::vec2(0, -75));
     W::button(menuObj, "MainMenuButton", "MAIN MENU", glm::vec2(0, -155));

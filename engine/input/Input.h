@@ -20,7 +20,9 @@ namespace engine {
 // Keys by lower-case name: "a".."z", "0".."9", "up", "down", "left", "right", "space",
 // "return", "escape", "backspace", "tab", "left shift", "right shift", "left ctrl",
 // "right ctrl", "left alt", "right alt", "delete", "home", "end", "page up", "page down",
-// "insert", "f1".."f12". getKeyDown/getKeyUp hold for the frame in which the key went down/up.
+// "insert", "f1".."f12"; the first game pad's buttons read as keys too: "pad a", "pad b",
+// "pad x", "pad y", "pad up", "pad down", "pad left", "pad right", "pad start", "pad back".
+// getKeyDown/getKeyUp hold for the frame in which the key went down/up.
 class Input {
 public:
     static float getAxisRaw(std::string_view axisName);

@@ -46,6 +46,19 @@ const std::vector<KeyName>& keyTable() {
     return table;
 }
 
+struct PadButtonName {
+    SDL_GameControllerButton button;
+    const char* name;
+};
+
+constexpr PadButtonName kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, "pad a"},          {SDL_CONTROLLER_BUTTON_B, "pad b"},
+    {SDL_CONTROLLER_BUTTON_X, "pad x"},          {SDL_CONTROLLER_BUTTON_Y, "pad y"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "pad up"},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "pad down"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "pad left"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "pad right"},
+    {SDL_CONTROLLER_BUTTON_START, "pad start"},  {SDL_CONTROLLER_BUTTON_BACK, "pad back"},
+};
+
 bool contains(const std::vector<std::string>& v, std::string_view s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
@@ -129,6 +142,15 @@ void InputSystem::handleSdlEvent(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED:
             padRemoved(e.cdevice.which);
             return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            // Only the first pad, the one that drives the axes too.
+            if (pads_.empty() || pads_.front().instanceId != e.cbutton.which) return;
+            for (const PadButtonName& b : kPadButtons)
+                if (b.button == e.cbutton.button)
+                    queue_.push_back({e.type == SDL_CONTROLLERBUTTONDOWN ? Kind::KeyDown : Kind::KeyUp, b.name});
+            return;
+        }
         case SDL_CONTROLLERAXISMOTION: {
             Pad* p = padByInstance(e.caxis.which);
             if (!p) return;
@@ -261,10 +283,13 @@ void InputSystem::tapKey(std::string_view name) { queue_.push_back({Kind::KeyTap
 bool InputSystem::key(std::string_view name) const { return contains(held_, name); }
 bool InputSystem::keyDown(std::string_view name) const { return contains(down_, name); }
 bool InputSystem::keyUp(std::string_view name) const { return contains(up_, name); }
+void InputSystem::consumeKeyDown(std::string_view name) { eraseName(down_, name); }
 
 bool InputSystem::isKnownKeyName(std::string_view name) {
     for (const KeyName& k : keyTable())
         if (name == k.name) return true;
+    for (const PadButtonName& b : kPadButtons)
+        if (name == b.name) return true;
     return false;
 }
 
@@ -360,7 +385,11 @@ void InputSystem::beginFrame() {
         }
     }
     // Widgets may have appeared under, or moved away from, pointers that did not move.
-    if (auto* uiSystem = Engine::current().system<UiSystem>()) uiSystem->eventSystem().refreshHover();
+    if (auto* uiSystem = Engine::current().system<UiSystem>()) {
+        uiSystem->eventSystem().refreshHover();
+        // Keys and pad buttons reach the menus before any game code reads them.
+        uiSystem->navigation().update(*this);
+    }
 }
 
 }  // namespace engine

@@ -63,6 +63,9 @@ public:
     bool key(std::string_view name) const;
     bool keyDown(std::string_view name) const;
     bool keyUp(std::string_view name) const;
+    // Takes a key's press out of this frame: keyDown reads false for it from now on (a menu
+    // used it, so the game does not act on it too).
+    void consumeKeyDown(std::string_view name);
     static bool isKnownKeyName(std::string_view name);
     // The engine's name of an SDL key code ("" if it has none).
     static std::string keyNameOf(int sdlKeycode);

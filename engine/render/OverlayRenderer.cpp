@@ -1,5 +1,6 @@
 #include "engine/render/OverlayRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -97,6 +99,18 @@ void OverlayRenderer::drawUi(GpuCache& cache, RenderStats& stats, int width, int
         } else if (item.text) {
             text(item);
         }
+    }
+    // The keyboard's and pad's focus: a bright frame round the focused button.
+    UiSystem& ui = UiSystem::current();
+    if (auto focus = ui.navigation().focusRect()) {
+        const Rect r = *focus;
+        const float w = std::max(3.0f, std::round(static_cast<float>(ui.screenHeight()) / 240.0f));
+        const glm::vec4 c{1.0f, 0.84f, 0.25f, 1.0f};
+        const Texture& white = *Texture::white();
+        quad(white, Rect{r.x - w, r.y - w, r.width + 2 * w, w}, {0, 0}, {1, 1}, c);
+        quad(white, Rect{r.x - w, r.y + r.height, r.width + 2 * w, w}, {0, 0}, {1, 1}, c);
+        quad(white, Rect{r.x - w, r.y, w, r.height}, {0, 0}, {1, 1}, c);
+        quad(white, Rect{r.x + r.width, r.y, w, r.height}, {0, 0}, {1, 1}, c);
     }
     if (frame_ % 120 == 0)
         for (auto it = texts_.begin(); it != texts_.end();)

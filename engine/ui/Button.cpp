@@ -20,7 +20,8 @@ Button::Look Button::look() const {
     if (!ui) return Look::Normal;
     const EventSystem& events = const_cast<UiSystem*>(ui)->eventSystem();
     if (events.isPressedAndOver(gameObject())) return Look::Pressed;
-    return events.isOver(gameObject()) ? Look::Highlighted : Look::Normal;
+    const bool focused = const_cast<UiSystem*>(ui)->navigation().isFocused(gameObject());
+    return focused || events.isOver(gameObject()) ? Look::Highlighted : Look::Normal;
 }
 
 glm::vec4 Button::tint() const {

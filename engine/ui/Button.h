@@ -13,7 +13,8 @@ class Graphic;
 // onClick listeners, but only while the button is usable (interactable), enabled and active.
 // Its look follows the usable flag and the pointers of the EventSystem (pressed while a pointer
 // that went down on it is over it, highlighted while any pointer is over it) and tints its
-// target graphic (the Image or Text on its own object unless set otherwise).
+// target graphic (the Image or Text on its own object unless set otherwise). The keyboard's and
+// pad's focus (UiNavigation) highlights it too.
 class Button : public Component {
 public:
     enum class Look { Normal, Highlighted, Pressed, Disabled };
@@ -28,6 +29,10 @@ public:
     UiEvent onClick;
 
     bool interactable() const { return interactable_; }
+    // Whether keys and pads can move the focus onto it (see UiNavigation); off for buttons that
+    // belong to play rather than to a menu.
+    bool navigable() const { return navigable_; }
+    void setNavigable(bool on) { navigable_ = on; }
     void setInteractable(bool on) { interactable_ = on; }
     const Colors& colors() const { return colors_; }
     void setColors(const Colors& c) { colors_ = c; }
@@ -44,6 +49,7 @@ public:
 private:
     bool usable() const;
     bool interactable_ = true;
+    bool navigable_ = true;
     Colors colors_;
     Graphic* target_ = nullptr;
     bool targetSet_ = false;

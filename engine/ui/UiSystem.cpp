@@ -33,6 +33,9 @@ void UiSystem::removeCanvas(Canvas& c) { canvases_.erase(std::remove(canvases_.b
 
 void UiSystem::beginFrame() { gui_.clear(); }
 
-void UiSystem::sceneUnloaded() { events_.reset(); }
+void UiSystem::sceneUnloaded() {
+    events_.reset();
+    navigation_.reset();
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/UiNavigation.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ public:
     void setScreenSize(int width, int height);
 
     EventSystem& eventSystem() { return events_; }
+    UiNavigation& navigation() { return navigation_; }
 
     // Root canvases that are active and enabled, in draw order (sortingOrder, then creation).
     std::vector<Canvas*> canvases() const;
@@ -39,6 +41,7 @@ private:
     int width_ = 1280;
     int height_ = 720;
     EventSystem events_;
+    UiNavigation navigation_;
     std::vector<Canvas*> canvases_;
     std::vector<Gui::Command> gui_;
     Gui::State guiState_;

@@ -50,6 +50,8 @@ void PauseMenu::Show() {
 }
 
 void PauseMenu::ResumeBtn() {
+    // Hiding the menu would stop the fade to the main menu that runs on it.
+    if (leaving_) return;
     isPaused = false;
     engine::Time::setTimeScale(1.0f);
     gameObject().setActive(false);

@@ -1,5 +1,5 @@
 // Pause and the menus in the real scenes, headless: restart and main menu from the pause menu,
-// the one post-processing profile every scene shares, the placeholder main menu, and what the
+// the one post-processing profile every scene shares, the main menu, and what the
 // run report says of them.
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST_F(PauseScenario, MainMenuFromThePauseMenuKeepsTheRunMovingDuringTheFade) {
     rig.seconds(0.35);
     EXPECT_EQ(activeScene(), "MainMenuScene");
     EXPECT_EQ(rig.engine().timeScale(), 1.0f);
-    ASSERT_TRUE(engine::GameObject::find("PlayButton"));
+    ASSERT_TRUE(engine::GameObject::find("TitleButton"));
 }
 
 // Every scene carries a volume "PostProcess" on the one shared profile, authored with bloom and
@@ -136,36 +136,29 @@ TEST_F(PauseScenario, EveryScenesVolumeSharesOneProfileSoASwitchCarriesOver) {
     rig.seconds(0.9);
     ASSERT_EQ(activeScene(), "MainMenuScene");
     EXPECT_TRUE(engine::PostProcessVolume::first()->profile->get<engine::Bloom>()->active);
+    click("TitleButton");
     click("OptionButton");
     rig.frames(1);
     EXPECT_EQ(textOf("BloomButton"), "Bloom: On");
-    EXPECT_FALSE(engine::GameObject::find("MainMenuUI")) << "the options take the menu's place";
+    EXPECT_FALSE(engine::GameObject::find("MainMenuLayout")) << "the options take the menu's place";
     engine::InputSystem::current().tapKey("escape");
     rig.frames(1);
-    EXPECT_TRUE(engine::GameObject::find("MainMenuUI")) << "Escape goes back";
+    EXPECT_TRUE(engine::GameObject::find("MainMenuLayout")) << "Escape goes back";
     EXPECT_FALSE(engine::GameObject::find("OptionsMenuUI"));
 }
 
-// The placeholder main menu shows the save data and leads to a run, or out of the game.
-TEST_F(PauseScenario, PlaceholderMainMenuShowsTheSaveAndPlaysOrQuits) {
+// The main menu after a run shows the save data and leads out of the game.
+TEST_F(PauseScenario, TheMainMenuShowsTheSaveAndQuits) {
     DriveRig rig;
     game::SaveManager::Instance->money = 1234;
     game::SaveManager::Instance->highScore = 567;
     rig.engine().scenes().loadNow(0);
     rig.frames(1);
-    EXPECT_EQ(textOf("Title"), "OVERTAKE");
-    EXPECT_EQ(textOf("Money"), "MONEY: 1234");
-    EXPECT_EQ(textOf("HighScore"), "HIGH SCORE: 567");
-    click("PlayButton");
-    click("PlayButton");
-    rig.seconds(0.7);
-    EXPECT_EQ(activeScene(), "MainMenuScene");
-    rig.seconds(0.15);
-    EXPECT_EQ(activeScene(), "ForestScene");
-    EXPECT_EQ(textOf("CountdownUI"), "3");
-
-    rig.engine().scenes().loadNow(0);
+    EXPECT_EQ(textOf("GameTitle"), "OVERTAKE");
+    EXPECT_EQ(textOf("HighScore"), "High Score: 567");
+    click("TitleButton");
     rig.frames(1);
+    EXPECT_EQ(textOf("Balance"), "Balance 1234$");
     click("QuitButton");
     EXPECT_TRUE(rig.engine().quitRequested());
 }

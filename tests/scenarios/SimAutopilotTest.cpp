@@ -68,11 +68,13 @@ TEST(SimAutopilotTest, WithTheGasHeldTheReportCountsTheTraffic) {
     EXPECT_LE(j["trafficActive"].get<int>(), j["trafficSpawned"].get<int>());
     EXPECT_GT(j["trafficContacts"].get<int>(), 0) << "driving straight on through the traffic";
 
-    // The menu has no traffic pool and no player car: the keys are left out.
+    // The menu's traffic is scenery with no player car: no contacts are counted.
     const auto menu = runOvertake("sim --scene MainMenuScene --seconds 1 --report -" + dataDir());
     ASSERT_EQ(menu.status, 0) << menu.err;
     const auto m = nlohmann::json::parse(menu.out);
-    for (const char* key : {"trafficSpawned", "trafficActive", "trafficContacts"}) EXPECT_FALSE(m.contains(key)) << key;
+    EXPECT_TRUE(m.contains("trafficSpawned"));
+    EXPECT_FALSE(m.contains("trafficContacts"));
+    EXPECT_FALSE(m.contains("player"));
 }
 
 TEST(SimAutopilotTest, WithoutTheAutopilotTheCarWaitsAtTheStart) {
