@@ -59,13 +59,6 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
     W::place(hint, glm::vec2(0.5f), glm::vec2(0, -120), glm::vec2(700, 50));
     W::label(hint, "TAP OR PRESS ENTER", 28);
 
-    // The money display: Balance hides it when created; the title tap shows it.
-    auto& balance = W::node(canvasObj, "Balance");
-    W::place(balance, glm::vec2(1.0f, 0.0f), glm::vec2(-40, 40), glm::vec2(400, 44));
-    W::panel(balance, glm::vec4(0.06f, 0.08f, 0.11f, 0.7f));
-    auto& money = balance.addComponent<game::Balance>();
-    money.balanceTxt = &W::label(balance, "Balance 0$", 26, engine::TextAnchor::MiddleCenter, W::kAccent);
-
     // The main menu, in the layout the menu looks its buttons up by.
     auto& mainMenu = W::node(canvasObj, "MainMenu");
     mainMenu.addComponent<engine::RectTransform>().stretch();
@@ -94,7 +87,32 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
 
     engine::GameObject& howTo = HowToPanel::build(scene, canvasObj, mainMenu);
     howTo.setActive(false);
+    if (engine::GameObject* howToBack = howTo.findChild("HowToBackButton"))
+        howToBack->addComponent<engine::CancelButton>();
+    // Escape (or BACK) on the map screen goes back to the showroom, as Next came from there.
+    engine::Button& mapBack = W::button(mapScreen, "MapBackButton", "BACK", glm::vec2(-540, 318), glm::vec2(160, 56));
+    mapBack.gameObject().addComponent<engine::CancelButton>();
+    engine::GameObject* mapScreenObj = &mapScreen;
+    engine::GameObject* showroomObj = &showroom;
+    mapBack.onClick.addPersistentListener(
+        [mapScreenObj, showroomObj] {
+            mapScreenObj->setActive(false);
+            showroomObj->setActive(true);
+        },
+        &mapBack);
     game::OptionsMenuMaster& options = OptionsPanel::build(canvasObj, OptionsPanel::Kind::MainMenu, &mainMenu);
+    // The map screen and the help pages cover the title and the scenery: they carry pictures of
+    // their own, and the title's letters would show through their headings.
+    for (engine::GameObject* covering : {&mapScreen, &howTo})
+        if (auto* dim = covering->getComponent<engine::Image>()) dim->setColor(glm::vec4(0.05f, 0.06f, 0.08f, 0.96f));
+    // The money display last, so it reads over every panel (the showroom and the map screen sell).
+    // Balance hides it when created; the title tap shows it.
+    auto& balance = W::node(canvasObj, "Balance");
+    W::place(balance, glm::vec2(1.0f, 0.0f), glm::vec2(-40, 40), glm::vec2(400, 44));
+    W::panel(balance, glm::vec4(0.06f, 0.08f, 0.11f, 0.7f));
+    auto& money = balance.addComponent<game::Balance>();
+    money.balanceTxt = &W::label(balance, "Balance 0$", 26, engine::TextAnchor::MiddleCenter, W::kAccent);
+
 
     menu.titleScreen = &titleScreen;
     menu.mainMenu = &mainMenu;

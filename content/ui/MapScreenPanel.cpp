@@ -102,14 +102,14 @@ engine::GameObject& MapScreenPanel::build(engine::Scene&, engine::GameObject& ca
     }
 
     // Bonus, price and the one button that fits the map's lock state.
-    labelAt(root, "MapBonusCaption", glm::vec2(kColumn - 60, -128), glm::vec2(220, 40), "SCORE BONUS", 20, W::kAccent,
+    labelAt(root, "MapBonusCaption", glm::vec2(kColumn - 60, -104), glm::vec2(220, 40), "SCORE BONUS", 20, W::kAccent,
             engine::TextAnchor::MiddleRight);
-    display.mapBonus = &labelAt(root, "MapBonus", glm::vec2(kColumn + 110, -128), glm::vec2(110, 40), "0%", 30);
-    display.mapPrice = &labelAt(root, "MapPrice", glm::vec2(kColumn, -190), glm::vec2(360, 44), "", 28);
-    engine::Button& buy = W::button(root, "BuyMapButton", "BUY", glm::vec2(kColumn, -262), glm::vec2(300, 72));
+    display.mapBonus = &labelAt(root, "MapBonus", glm::vec2(kColumn + 110, -104), glm::vec2(110, 40), "0%", 30);
+    display.mapPrice = &labelAt(root, "MapPrice", glm::vec2(kColumn, -160), glm::vec2(360, 44), "", 28);
+    engine::Button& buy = W::button(root, "BuyMapButton", "BUY", glm::vec2(kColumn, -232), glm::vec2(300, 72));
     buy.onClick.addPersistentListener([d] { d->BuyMap(); }, d);
     display.buyBtn = &buy;
-    engine::Button& play = W::button(root, "MapPlayButton", "PLAY", glm::vec2(kColumn, -262), glm::vec2(300, 72));
+    engine::Button& play = W::button(root, "MapPlayButton", "PLAY", glm::vec2(kColumn, -232), glm::vec2(300, 72));
     W::captionOf(play).setColor(W::kAccent);
     // Play's own handler is added by DisplayMap, for the map on show.
     display.playBtn = &play;
