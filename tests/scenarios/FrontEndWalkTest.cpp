@@ -13,8 +13,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/flow/GameManager.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/SelectedCarPlay.h"
+#include "game/hud/CrashMenuUI.h"
+#include "game/persistence/SaveManager.h"
+#include "game/scoring/GameLevelSettings.h"
+#include "support/RunCommand.h"
 #include "support/TempDataDir.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -39,6 +47,23 @@ struct FrontEnd {
     bool shown(const char* name) {
         engine::GameObject* g = engine::GameObject::find(name);
         return g && g->activeInHierarchy();
+    }
+    void click(const char* name) {
+        ASSERT_TRUE(engine::EventSystem::current().click(name)) << name;
+        seconds(0.1);
+    }
+    // What `overtake save show` reads from the file this walk writes.
+    nlohmann::json saved() {
+        const testsupport::CommandResult r = testsupport::runOvertake("save show --data-dir " + dir.path().string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::json::parse(r.out);
+    }
+    std::string text(const char* name) {
+        engine::GameObject* g = engine::GameObject::find(name);
+        engine::Text* t = g ? g->getComponent<engine::Text>() : nullptr;
+        if (!t && g)
+            for (engine::Text* c : g->getComponentsInChildren<engine::Text>()) return c->text();
+        return t ? t->text() : "";
     }
     std::string focused() {
         engine::Button* b = engine::UiSystem::current().navigation().focused();
@@ -95,4 +120,75 @@ TEST(FrontEndWalk, TrafficPassesBothWaysBehindTheTitle) {
     }
     EXPECT_GT(ahead, 0);
     EXPECT_GT(oncoming, 0);
+}
+
+// The whole way round, as a player goes: title, menu, buy and choose car 1, a time-attack run on a
+// two-way road at night, its end and results, and back to the title with the money it paid. The
+// save file agrees at every step.
+TEST(FrontEndWalk, BuyACarRunTimeAttackAtNightAndComeBackWithTheMoney) {
+    FrontEnd fe;
+    game::SaveManager* save = game::SaveManager::Instance;
+    ASSERT_TRUE(save);
+    save->money = 2500;
+    save->Save();
+
+    fe.key("return");
+    EXPECT_EQ(fe.text("Balance"), "Balance 2500$");
+    fe.click("PlayButton");
+    fe.click("CarNextButton");
+    EXPECT_TRUE(fe.shown("BuyCarButton"));
+    EXPECT_FALSE(fe.shown("NextButton")) << "car 1 is locked";
+    EXPECT_EQ(fe.saved()["currentCarIndex"], 1) << "a car shown is the chosen car";
+    fe.click("BuyCarButton");
+    nlohmann::json file = fe.saved();
+    EXPECT_EQ(file["money"], 500);
+    EXPECT_EQ(file["carsUnlocked"][1], true);
+    EXPECT_EQ(fe.text("Balance"), "Balance 500$");
+    EXPECT_TRUE(fe.shown("NextButton"));
+
+    fe.click("NextButton");
+    EXPECT_TRUE(fe.shown("MapDisplayMenu"));
+    fe.click("ModeNextButton");
+    fe.click("ConditionNextButton");
+    fe.click("DayTimeNextButton");
+    file = fe.saved();
+    EXPECT_EQ(file["currentConditionIndex"], 1);
+    EXPECT_EQ(file["currentDayTimeIndex"], 1);
+    EXPECT_EQ(file["currentMapIndex"], 0);
+    EXPECT_EQ(save->currentGameModeIndex, 1) << "the mode lives in memory only";
+
+    fe.click("MapPlayButton");
+    fe.seconds(1.0);
+    ASSERT_EQ(engine::SceneManager::activeScene().name(), "ForestScene");
+    fe.seconds(0.2);
+    ASSERT_TRUE(game::GameLevelSettings::Instance);
+    EXPECT_TRUE(game::GameLevelSettings::Instance->isTimeAttack);
+    EXPECT_TRUE(game::GameLevelSettings::Instance->isTwoWay);
+    EXPECT_TRUE(game::GameLevelSettings::Instance->isNight);
+    const auto chosen = engine::GameObject::findObjectsOfType<game::SelectedCarPlay>();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0]->chosenIndex(), 1) << "car 1 is the one driven";
+
+    // Gas held until the clock runs out or the car is wrecked; the results come 2 s later.
+    engine::InputSystem::current().setAxisOverride("Vertical", 1.0f);
+    for (int i = 0; i < 120 && !(game::GameManager::Instance && game::GameManager::Instance->gameHasEnded); ++i)
+        fe.seconds(1.0);
+    ASSERT_TRUE(game::GameManager::Instance && game::GameManager::Instance->gameHasEnded);
+    engine::InputSystem::current().setAxisOverride("Vertical", 0.0f);
+    fe.seconds(2.5);
+    ASSERT_TRUE(game::CrashMenuUI::Instance);
+    EXPECT_TRUE(fe.shown("CrashMenu"));
+    const int paid = game::CrashMenuUI::Instance->moneyPaid();
+    EXPECT_GT(paid, 0);
+    file = fe.saved();
+    EXPECT_EQ(file["money"], 500 + paid);
+    EXPECT_EQ(file["highScore"], paid);
+
+    fe.click("CrashMenu/MainMenuButton");
+    fe.seconds(1.0);
+    ASSERT_EQ(engine::SceneManager::activeScene().name(), "MainMenuScene");
+    EXPECT_TRUE(fe.shown("TitleButton")) << "back on the title";
+    fe.key("return");
+    EXPECT_EQ(fe.text("Balance"), "Balance " + std::to_string(500 + paid) + "$");
+    EXPECT_EQ(fe.saved()["money"], 500 + paid);
 }
