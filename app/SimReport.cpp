@@ -19,7 +19,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/frontend/CarDisplay.h"
+#include "game/frontend/HowToMenuDisplay.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/MapDisplay.h"
 #include "game/hud/Balance.h"
 #include "game/hud/CrashMenuUI.h"
 #include "game/flow/PauseMenu.h"
@@ -49,9 +52,6 @@ T* findInScene() {
     return found;
 }
 
-// The front end's screens, read from their panels by object names, so the report works with
-// whatever panel content the scene carries: the active panels, the texts of the labels below a
-// panel and whether its buttons show.
 engine::GameObject* findAnywhere(std::string_view name) {
     engine::GameObject* found = nullptr;
     engine::SceneManager::activeScene().forEachObject([&](engine::GameObject& g) {
@@ -60,27 +60,33 @@ engine::GameObject* findAnywhere(std::string_view name) {
     return found;
 }
 
-std::string textOf(const engine::GameObject* obj) {
-    const auto* t = obj ? obj->getComponent<engine::Text>() : nullptr;
-    return t ? t->text() : std::string();
-}
+std::string textOf(const engine::Text* t) { return t ? t->text() : std::string(); }
 
-nlohmann::ordered_json panelReport(engine::GameObject& panel) {
-    nlohmann::ordered_json p;
-    p["shown"] = panel.activeInHierarchy();
-    nlohmann::ordered_json texts = nlohmann::ordered_json::object();
-    nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
-    std::vector<engine::Text*> labels;
-    panel.getComponentsInChildren(labels, true);
-    for (engine::Text* t : labels)
-        if (!t->gameObject().parent() || !t->gameObject().parent()->getComponent<engine::Button>())
-            texts[t->gameObject().name()] = t->text();
-    std::vector<engine::Button*> found;
-    panel.getComponentsInChildren(found, true);
-    for (engine::Button* b : found) buttons[b->gameObject().name()] = b->gameObject().activeInHierarchy();
-    p["texts"] = texts;
-    p["buttons"] = buttons;
-    return p;
+// The showroom, the map screen and the help pages, as their controllers hold them.
+void screens(nlohmann::ordered_json& j) {
+    if (const game::CarDisplay* car = findInScene<game::CarDisplay>()) {
+        j["showroom"] = {{"shown", car->gameObject().activeInHierarchy()},
+                         {"index", car->shownCarIndex()},
+                         {"name", textOf(car->carName)},
+                         {"priceText", textOf(car->carPrice)},
+                         {"buyShown", car->buyShown()},
+                         {"nextShown", car->nextShown()}};
+    }
+    if (const game::MapDisplay* map = findInScene<game::MapDisplay>()) {
+        const auto texts = map->selectorTexts();
+        j["mapScreen"] = {{"shown", map->gameObject().activeInHierarchy()},
+                          {"map", map->currentMapIndex},
+                          {"mode", texts[0]},
+                          {"condition", texts[1]},
+                          {"dayTime", texts[2]},
+                          {"weather", texts[3]},
+                          {"playShown", map->playShown()}};
+    }
+    if (const game::HowToMenuDisplay* help = findInScene<game::HowToMenuDisplay>()) {
+        j["howTo"] = {{"shown", help->gameObject().activeInHierarchy()},
+                      {"index", help->currentTipIndex},
+                      {"title", help->shownTitle()}};
+    }
 }
 
 void frontEnd(nlohmann::ordered_json& j) {
@@ -105,11 +111,7 @@ void frontEnd(nlohmann::ordered_json& j) {
         m["balanceText"] = balance->balanceTxt ? balance->balanceTxt->text() : "";
     }
     j["mainMenu"] = m;
-    // The showroom, the map screen and the help pages by their panels' names.
-    const std::pair<const char*, const char*> screens[] = {
-        {"showroom", "CarSelectionMenu"}, {"mapScreen", "MapDisplayMenu"}, {"howTo", "HowToMenu"}};
-    for (const auto& [key, name] : screens)
-        if (engine::GameObject* panel = findAnywhere(name)) j[key] = panelReport(*panel);
+    screens(j);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The front end from app start, headless, walked by keys and clicks the way a player would.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "app/GameBoot.h"
@@ -191,4 +192,37 @@ TEST(FrontEndWalk, BuyACarRunTimeAttackAtNightAndComeBackWithTheMoney) {
     fe.key("return");
     EXPECT_EQ(fe.text("Balance"), "Balance " + std::to_string(500 + paid) + "$");
     EXPECT_EQ(fe.saved()["money"], 500 + paid);
+}
+
+// The report of a scripted walk names what the player sees on each screen.
+TEST(FrontEndWalk, TheReportShowsTheScreensOfAScriptedWalk) {
+    testsupport::TempDataDir dir;
+    const std::string showroom = dir.file("showroom.txt");
+    const std::string script = dir.file("walk.txt");
+    std::ofstream(showroom) << "1 key Return\n2 click PlayButton\n3 click CarNextButton\n";
+    std::ofstream(script) << "1 key Return\n2 click PlayButton\n3 click CarNextButton\n4 click NextButton\n"
+                             "4.5 click MapNextButton\n5 click ModeNextButton\n";
+    // Car 1 is locked: its Next is hidden, so the map screen stays shut until it is bought.
+    const testsupport::CommandResult locked = testsupport::runOvertake(
+        "sim --scene MainMenuScene --seconds 6 --script " + showroom + " --report - --data-dir " + dir.path().string());
+    ASSERT_EQ(locked.status, 0) << locked.err;
+    const nlohmann::json a = nlohmann::json::parse(locked.out);
+    EXPECT_EQ(a["showroom"]["index"], 1);
+    EXPECT_EQ(a["showroom"]["priceText"], "2000$");
+    EXPECT_EQ(a["showroom"]["buyShown"], true);
+    EXPECT_EQ(a["showroom"]["nextShown"], false);
+    EXPECT_EQ(a["mapScreen"]["shown"], false);
+    EXPECT_EQ(a["mainMenu"]["balanceText"], "Balance 0$");
+
+    ASSERT_EQ(testsupport::runOvertake("save set carsUnlocked=1,1,0,0,0,0,0,0,0,0,0 --data-dir " + dir.path().string()).status, 0);
+    const testsupport::CommandResult open = testsupport::runOvertake(
+        "sim --scene MainMenuScene --seconds 6 --script " + script + " --report - --data-dir " + dir.path().string());
+    ASSERT_EQ(open.status, 0) << open.err;
+    const nlohmann::json b = nlohmann::json::parse(open.out);
+    EXPECT_EQ(b["showroom"]["priceText"], "UNLOCKED");
+    EXPECT_EQ(b["mapScreen"]["shown"], true);
+    EXPECT_EQ(b["mapScreen"]["map"], 1);
+    EXPECT_EQ(b["mapScreen"]["mode"], "Time Attack");
+    EXPECT_EQ(b["mapScreen"]["playShown"], false) << "Downtown is not bought";
+    EXPECT_EQ(b["howTo"]["shown"], false);
 }
