@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/MainMenuCameraMovement.h"
+#include "game/frontend/MapDisplay.h"
 #include "game/frontend/OptionsMenuMaster.h"
 #include "game/frontend/TitleScreenButton.h"
 #include "game/hud/Balance.h"
@@ -94,8 +95,11 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
     mapBack.gameObject().addComponent<engine::CancelButton>();
     engine::GameObject* mapScreenObj = &mapScreen;
     engine::GameObject* showroomObj = &showroom;
+    const game::MapDisplay* mapDisplay = mapScreen.getComponent<game::MapDisplay>();
     mapBack.onClick.addPersistentListener(
-        [mapScreenObj, showroomObj] {
+        [mapScreenObj, showroomObj, mapDisplay] {
+            // Once Play is pressed the run is on its way with the car and map the player saw.
+            if (mapDisplay && mapDisplay->playStarted()) return;
             mapScreenObj->setActive(false);
             showroomObj->setActive(true);
         },

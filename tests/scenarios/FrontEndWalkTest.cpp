@@ -159,7 +159,10 @@ TEST(FrontEndWalk, BuyACarRunTimeAttackAtNightAndComeBackWithTheMoney) {
     EXPECT_EQ(save->currentGameModeIndex, 1) << "the mode lives in memory only";
 
     fe.click("MapPlayButton");
-    fe.seconds(1.0);
+    fe.click("MapBackButton");
+    EXPECT_TRUE(fe.shown("MapDisplayMenu")) << "once Play is pressed, the way back is shut";
+    EXPECT_FALSE(fe.shown("CarSelectionMenu"));
+    fe.seconds(0.8);
     ASSERT_EQ(engine::SceneManager::activeScene().name(), "ForestScene");
     fe.seconds(0.2);
     ASSERT_TRUE(game::GameLevelSettings::Instance);
