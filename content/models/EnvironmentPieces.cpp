@@ -41,8 +41,14 @@ constexpr float kCoverY = -0.01f;
 }  // namespace
 
 EnvironmentPieces::Layout EnvironmentPieces::props(MeshBuilder& b, int index, float length, const Theme& theme,
-                                                   Theme::Lighting lighting) {
+                                                   Theme::Lighting lighting, const Clearing& clearing) {
     Layout out;
+    // A prop in the clearing still takes its dice, so the rest of the layout stays where it was.
+    MeshBuilder discard;
+    auto at = [&](const glm::vec3& p) -> MeshBuilder& { return clearing.holds(p) ? discard : b; };
+    auto shade = [&](const glm::vec3& p, float radius, float height) {
+        if (!clearing.holds(p)) out.shades.push_back({glm::vec2(p.x, p.z), radius, height});
+    };
     const bool night = lighting == Theme::Lighting::Night;
     for (float side : {-1.0f, 1.0f}) {
         Dice d(static_cast<uint32_t>(index * 7919 + (side > 0 ? 31 : 0) + static_cast<int>(theme.kind()) * 104729));
@@ -54,51 +60,52 @@ EnvironmentPieces::Layout EnvironmentPieces::props(MeshBuilder& b, int index, fl
             const float r = d.next();
             const glm::vec3 p(side * (11.5f + (maxX - 11.5f) * r * r), 0, z());
             const float size = d.range(0.8f, 1.45f);
-            PropShapes::pine(b, p, size, d.next());
-            out.shades.push_back({glm::vec2(p.x, p.z), 1.9f * size, 7.5f * size});
+            PropShapes::pine(at(p), p, size, d.next());
+            shade(p, 1.9f * size, 7.5f * size);
         }
         for (int i = 0, n = d.count(theme.density("roundTree")); i < n; ++i) {
             const glm::vec3 p(side * d.range(11.5f, std::min(maxX, 60.0f)), 0, z());
             const float size = d.range(0.8f, 1.3f);
-            PropShapes::roundTree(b, p, size, d.next());
-            out.shades.push_back({glm::vec2(p.x, p.z), 1.6f * size, 5.0f * size});
+            PropShapes::roundTree(at(p), p, size, d.next());
+            shade(p, 1.6f * size, 5.0f * size);
         }
         for (int i = 0, n = d.count(theme.density("palm")); i < n; ++i) {
             const glm::vec3 p(side * d.range(10.8f, 30.0f), 0, z());
             const float size = d.range(0.9f, 1.25f);
-            PropShapes::palm(b, p, size, d.next());
-            out.shades.push_back({glm::vec2(p.x, p.z), 1.8f * size, 6.5f * size});
+            PropShapes::palm(at(p), p, size, d.next());
+            shade(p, 1.8f * size, 6.5f * size);
         }
         for (int i = 0, n = d.count(theme.density("rock")); i < n; ++i) {
             const glm::vec3 p(side * d.range(10.5f, maxX * 0.7f), 0, z());
             const float size = d.range(0.5f, 1.6f);
-            PropShapes::rock(b, p, size, d.next());
-            out.shades.push_back({glm::vec2(p.x, p.z), 1.0f * size, 1.1f * size});
+            PropShapes::rock(at(p), p, size, d.next());
+            shade(p, 1.0f * size, 1.1f * size);
         }
         for (int i = 0, n = d.count(theme.density("cabin")); i < n; ++i) {
             const glm::vec3 p(side * d.range(19.0f, 30.0f), 0, d.range(10.0f, length - 10.0f));
-            PropShapes::cabin(b, p, -side, d.next());
-            out.shades.push_back({glm::vec2(p.x, p.z), 3.6f, 4.4f});
+            PropShapes::cabin(at(p), p, -side, d.next());
+            shade(p, 3.6f, 4.4f);
         }
         for (int i = 0, n = d.count(theme.density("house")); i < n; ++i) {
             const float slot = length / static_cast<float>(std::max(n, 1));
             const glm::vec3 p(side * d.range(17.0f, 24.0f), 0, slot * (static_cast<float>(i) + 0.5f));
             const float variety = d.next();
-            PropShapes::house(b, p, -side, variety);
-            out.shades.push_back({glm::vec2(p.x, p.z), 4.5f, 4.0f + variety * 3.0f});
+            PropShapes::house(at(p), p, -side, variety);
+            shade(p, 4.5f, 4.0f + variety * 3.0f);
         }
         for (int i = 0, n = d.count(theme.density("tower")); i < n; ++i) {
             const float slot = length / static_cast<float>(std::max(n, 1));
             const glm::vec3 p(side * d.range(20.0f, 40.0f), 0, slot * (static_cast<float>(i) + 0.5f));
             const int floors = 4 + static_cast<int>(d.next() * 11.0f);
-            PropShapes::tower(b, p, floors, d.next());
-            out.shades.push_back({glm::vec2(p.x, p.z), 7.0f, 3.2f * static_cast<float>(floors)});
+            PropShapes::tower(at(p), p, floors, d.next());
+            shade(p, 7.0f, 3.2f * static_cast<float>(floors));
         }
         // Lamps: the theme's own, plus a few on every road at night.
         const int lamps = d.count(theme.density("lamp") + (night ? 1.0f : 0.0f));
         for (int i = 0; i < lamps; ++i) {
             const float slot = length / static_cast<float>(lamps);
             const glm::vec3 base(side * 9.6f, 0, slot * (static_cast<float>(i) + 0.5f));
+            if (clearing.holds(base)) continue;
             PropShapes::lamp(b, base, -side);
             out.lampHeads.push_back(base + glm::vec3(-side * 2.1f, 7.15f, 0));
         }
@@ -165,6 +172,11 @@ std::shared_ptr<engine::Texture> EnvironmentPieces::bakeLightmap(const Layout& l
 
 engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning, const Theme& theme,
                                                  Theme::Lighting lighting) {
+    return makeTemplate(index, tuning, theme, lighting, Clearing());
+}
+
+engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning, const Theme& theme,
+                                                 Theme::Lighting lighting, const Clearing& clearing) {
     struct Cache {
         Visuals::Baked props, cover, terrain;
         std::shared_ptr<engine::Texture> lightmap;
@@ -185,7 +197,7 @@ engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning
                     lighting == Theme::Lighting::Night ? std::set<std::string>{"window", "lampHead"} : std::set<std::string>{};
                 Cache c;
                 MeshBuilder b;
-                const Layout layout = props(b, index, length, *th, lighting);
+                const Layout layout = props(b, index, length, *th, lighting, clearing);
                 c.props = Visuals::bake(b, palette, glow);
                 c.lampHeads = layout.lampHeads;
                 groundCover(b, length, *th);

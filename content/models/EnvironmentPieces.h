@@ -32,8 +32,22 @@ public:
         std::vector<glm::vec3> lampHeads;  // under each street lamp's head, for its light
     };
 
+    // A round patch of the piece (its own coordinates) where no prop stands: a scene that puts
+    // something of its own by the road keeps it in view.
+    struct Clearing {
+        glm::vec2 centre{0.0f};
+        float radius = 0.0f;
+        bool holds(const glm::vec3& p) const {
+            return radius > 0.0f && glm::distance(glm::vec2(p.x, p.z), centre) < radius;
+        }
+    };
+
     // The props of piece `index` (its layout repeats for a given index).
-    static Layout props(MeshBuilder& b, int index, float length, const Theme& theme, Theme::Lighting lighting);
+    static Layout props(MeshBuilder& b, int index, float length, const Theme& theme, Theme::Lighting lighting,
+                        const Clearing& clearing);
+    static Layout props(MeshBuilder& b, int index, float length, const Theme& theme, Theme::Lighting lighting) {
+        return props(b, index, length, theme, lighting, Clearing());
+    }
     static void groundCover(MeshBuilder& b, float length, const Theme& theme);
     static void terrain(MeshBuilder& b, float length, const Theme& theme);
     // The ground cover's light map: sunlight with soft shadows where props stand.
@@ -43,6 +57,8 @@ public:
     static bool hasBakedLight(int index) { return index % 2 == 0; }
 
     // The stored inactive template of piece `index`: its meshes are made on the first copy.
+    static engine::Template makeTemplate(int index, const Tuning& tuning, const Theme& theme, Theme::Lighting lighting,
+                                         const Clearing& clearing);
     static engine::Template makeTemplate(int index, const Tuning& tuning, const Theme& theme, Theme::Lighting lighting);
 
     // The ground cover spans X in [-kCoverHalfWidth, kCoverHalfWidth]; the road runs through it.

@@ -82,7 +82,11 @@ void MainMenuSceneBuilder::build(engine::Scene& scene) {
     env.environmentContainer = &envObj;
     for (Theme::Kind kind : kSceneries) {
         auto& variant = scene.createObject(std::string("MenuScenery") + Theme::kindName(kind), &envObj);
-        variant.addComponent<MenuScenery>().theme = kind;
+        auto& scenery = variant.addComponent<MenuScenery>();
+        scenery.theme = kind;
+        // Nothing of the roadside between the showroom camera and the turntable, nor round it.
+        scenery.clearingCentre = glm::vec2(kTurntable.x - 3.0f, kTurntable.z - 2.5f);
+        scenery.clearingRadius = 13.0f;
         variant.setActive(false);
         env.mainMenuScenes.push_back(&variant);
     }

@@ -22,8 +22,10 @@ void MenuScenery::onCreate() {
     const float piece = tuning.environment.pieceLength;
     const int pieces = static_cast<int>(std::ceil(length / piece));
     for (int i = 0; i < pieces; ++i) {
-        const engine::Template t = EnvironmentPieces::makeTemplate(i, tuning, look, Theme::Lighting::Day);
-        engine::GameObject& side = t.instantiate(glm::vec3(0, 0, roadStart + piece * static_cast<float>(i)),
+        const float origin = roadStart + piece * static_cast<float>(i);
+        const EnvironmentPieces::Clearing clearing{clearingCentre - glm::vec2(0.0f, origin), clearingRadius};
+        const engine::Template t = EnvironmentPieces::makeTemplate(i, tuning, look, Theme::Lighting::Day, clearing);
+        engine::GameObject& side = t.instantiate(glm::vec3(0, 0, origin),
                                                  glm::quat(1, 0, 0, 0), &gameObject());
         side.setActive(true);
     }

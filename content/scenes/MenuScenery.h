@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "content/data/Theme.h"
 #include "engine/core/Script.h"
 
@@ -13,6 +15,9 @@ public:
     // The road runs from roadStart to roadEnd along +Z; traffic falls off its ends and leaves.
     float roadStart = -160.0f;
     float roadEnd = 240.0f;
+    // World XZ kept free of props: the showroom's turntable and the camera's view of it.
+    glm::vec2 clearingCentre{0.0f};
+    float clearingRadius = 0.0f;
 
     void onCreate() override;
 };
