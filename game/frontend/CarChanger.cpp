@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/frontend/CarDisplay.h"
 #include "game/frontend/CarSO.h"
-#include "game/frontend/SelectorStep.h"
+#include "game/frontend/SelectorIndex.h"
 #include "game/persistence/SaveManager.h"
 
 namespace game {
@@ -17,7 +17,7 @@ void CarChanger::onStart() {
 }
 
 void CarChanger::CarSelector(int value) {
-    currentCarIndex = SelectorStep::next(currentCarIndex, value, static_cast<int>(scriptableObjects.size()));
+    SelectorIndex::step(currentCarIndex, value, scriptableObjects.size());
     const size_t i = static_cast<size_t>(currentCarIndex);
     if (carDisplay && currentCarIndex >= 0 && i < scriptableObjects.size() && scriptableObjects[i])
         carDisplay->DisplayCar(*scriptableObjects[i]);

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/CarSO.h"
-#include "game/frontend/SelectorStep.h"
+#include "game/frontend/SelectorIndex.h"
 #include "game/hud/Balance.h"
 #include "game/persistence/SaveManager.h"
 
@@ -43,7 +43,7 @@ void CarDisplay::onFrame() {
 }
 
 void CarDisplay::CarSelector(int value) {
-    currentCarIndex = SelectorStep::next(currentCarIndex, value, static_cast<int>(scriptableObjects.size()));
+    SelectorIndex::step(currentCarIndex, value, scriptableObjects.size());
     if (carDisplay && currentCarIndex >= 0 && static_cast<size_t>(currentCarIndex) < scriptableObjects.size() &&
         scriptableObjects[static_cast<size_t>(currentCarIndex)])
         carDisplay->DisplayCar(*scriptableObjects[static_cast<size_t>(currentCarIndex)]);
