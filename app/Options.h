@@ -44,6 +44,7 @@ struct PlayOptions {
     CommonOptions common;
     RunOptions run;
     bool fullscreen = false;
+    bool debugOverlay = false;  // the services' diagnostic labels in the driving scenes
 };
 
 struct SaveOptions {

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "app/GameBoot.h"
+#include "content/ui/ServiceStatusCanvas.h"
 #include "app/Options.h"
 #include "app/UsageError.h"
 #include "engine/core/Application.h"
@@ -36,6 +37,7 @@ int runPlay(const PlayOptions& o) {
     engine::RenderSystem::Options ro;
     ro.window.title = "Overtake";
     ro.window.fullscreen = o.fullscreen;
+    content::ServiceStatusCanvas::shown = o.debugOverlay;
     ro.window.vsync = true;
     engine::RenderSystem renderer(engine, ro);
     engine::Window& window = renderer.window();

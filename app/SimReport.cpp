@@ -28,7 +28,10 @@
 #include "game/flow/PauseMenu.h"
 #include "game/flow/UIScreenFading.h"
 #include "game/frontend/SelectedCarPlay.h"
+#include "game/online/AdsManager.h"
+#include "game/online/InternetReachabilityTest.h"
 #include "game/persistence/SaveManager.h"
+#include "engine/services/OfflineAdsService.h"
 #include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/scoring/TimeAttackManager.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
@@ -173,8 +176,19 @@ nlohmann::ordered_json SimReport::collect(const Run& run) {
         nlohmann::ordered_json m;
         m["shown"] = menu->gameObject().activeInHierarchy();
         m["moneyPaid"] = menu->moneyPaid();
+        m["continueShown"] = menu->continueADSButton && menu->continueADSButton->gameObject().activeInHierarchy();
         j["crashMenu"] = m;
     }
+    if (const game::AdsManager* ads = game::AdsManager::Instance) {
+        nlohmann::ordered_json a;
+        a["adsInitialized"] = ads->adsInitialized;
+        const auto* offline = dynamic_cast<const engine::OfflineAdsService*>(&engine::AdsService::current());
+        a["overlayShown"] = offline ? offline->showsStarted() : 0;
+        a["continuesUsed"] = ads->continuesGiven();
+        j["ads"] = a;
+    }
+    if (const game::InternetReachabilityTest* checker = game::InternetReachabilityTest::Instance)
+        j["isConnected"] = checker->isConnected;
     if (auto* save = game::SaveManager::Instance) {
         j["money"] = save->money;
         j["highScore"] = save->highScore;

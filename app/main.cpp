@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     addCommon(*playCmd, play.common);
     addRun(*playCmd, play.run, content::SceneRegistry::mainMenuScene());
     playCmd->add_flag("--fullscreen", play.fullscreen, "Start in desktop fullscreen (F11 toggles)");
+    playCmd->add_flag("--debug-overlay", play.debugOverlay, "Show the connectivity and ads status in the driving scenes");
 
     app::SimOptions sim;
     auto* simCmd = cli.add_subcommand("sim", "Run a scene headless, with no window or GPU");

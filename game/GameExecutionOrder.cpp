@@ -4,6 +4,8 @@
 #include "game/camera/CameraCustomController.h"
 #include "game/frontend/SelectedCarPlay.h"
 #include "game/hud/InGamePlayerStatusUI.h"
+#include "game/online/AdsManager.h"
+#include "game/online/DebugServiceTests.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/CheckpointPoolSpawner.h"
 #include "game/scoring/GameLevelSettings.h"
@@ -52,6 +54,11 @@ void GameExecutionOrder::install() {
 
     // Builds day or night scenery from those flags.
     ExecutionOrder::set<EnvironmentPoolSpawner>(-100);
+
+    // The run asks the connectivity check when it starts; the ads and their display must be
+    // listening by then for the ads to initialise in this run.
+    ExecutionOrder::set<AdsManager>(-50);
+    ExecutionOrder::set<DebugServiceTests>(-50);
 
     // The camera steps after the car in every physics step. Both read the pose the last world
     // step left, so this only pins one repeatable order.

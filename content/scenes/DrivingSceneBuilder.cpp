@@ -6,6 +6,7 @@
 #include "content/scenes/WreckBlast.h"
 #include "content/models/EnvironmentPieces.h"
 #include "content/ui/CrashMenuCanvas.h"
+#include "content/ui/ServiceStatusCanvas.h"
 #include "content/scenes/PostProcessProfile.h"
 #include "content/ui/InRunCanvas.h"
 #include "content/ui/PauseMenuCanvas.h"
@@ -136,6 +137,7 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     ScreenFader::build(scene);
     PostProcessProfile::addTo(scene);
     RunContent::build(scene, tuning, canvas, crashMenu, choice.playerCarsArray);
+    ServiceStatusCanvas::build(scene);
 
     auto& lookObj = scene.createObject("DayNightLook");
     auto& look = lookObj.addComponent<DayNightLook>();

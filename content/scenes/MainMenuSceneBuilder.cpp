@@ -26,6 +26,7 @@
 #include "content/models/Visuals.h"
 #include "game/frontend/MainMenuCameraMovement.h"
 #include "game/frontend/MainMenuEnvironment.h"
+#include "game/online/InternetReachabilityTest.h"
 #include "game/persistence/SaveManager.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
 
@@ -68,6 +69,8 @@ std::shared_ptr<engine::AnimationClip> showroomClip(const glm::vec3& view, const
 
 void MainMenuSceneBuilder::build(engine::Scene& scene) {
     scene.createObject("SaveManager").addComponent<game::SaveManager>();
+    // Survives the load like the save data; every run asks it once.
+    scene.createObject("InternetReachabilityTest").addComponent<game::InternetReachabilityTest>();
     const Tuning& tuning = Tuning::standard();
     const Theme& forest = Theme::get(Theme::Kind::Forest);
 

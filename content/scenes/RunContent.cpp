@@ -16,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/hud/CrashMenuUI.h"
 #include "game/hud/InGamePlayerStatusUI.h"
+#include "game/online/AdsManager.h"
 #include "game/scoring/CheckpointPoolSpawner.h"
 #include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/scoring/TimeAttackManager.h"
@@ -23,6 +24,10 @@
 namespace content {
 
 namespace {
+// The ads service's registration of this game and of its rewarded unit.
+constexpr const char* kAdsGameId = "overtake-desktop";
+constexpr const char* kRewardedAdUnit = "Rewarded_Continue";
+
 // A pool's slots, each a copy of the same template (whose meshes all copies share).
 std::vector<engine::Template> slots(const engine::Template& t, int count) {
     return std::vector<engine::Template>(static_cast<size_t>(std::max(count, 0)), t);
@@ -38,6 +43,12 @@ void RunContent::build(engine::Scene& scene, const Tuning& tuning, const InRunCa
     manager.continueADSButton = crashMenu.continueADSButton;
     if (engine::Button* button = crashMenu.continueADSButton)
         button->onClick.addPersistentListener([&manager] { manager.ContinueADSButton(); }, &manager);
+
+    auto& ads = scene.createObject("AdsManager").addComponent<game::AdsManager>();
+    ads.androidGameID = kAdsGameId;
+    ads.iOSGameID = kAdsGameId;
+    ads.androidADUnitID = kRewardedAdUnit;
+    ads.iOSAdUnitID = kRewardedAdUnit;
 
     auto& display = scene.createObject("InGamePlayerStatusUI").addComponent<game::InGamePlayerStatusUI>();
     display.uiLerpSpeed = tuning.run.uiLerpSpeed;

@@ -19,7 +19,7 @@ namespace content {
 // The run of a driving scene, each part on its own object: the run manager with its countdown,
 // the display, the score, the time-attack clock (shipped off; the run configuration switches it
 // on in time attack), the checkpoint-gate and fuel-can pools with their templates, the fuel
-// pointer, the crash menu's continue, and the recorder of the run's end for the report. Every
+// pointer, the crash menu's continue with its ads manager, and the recorder of the run's end for the report. Every
 // player car is wired, whichever of them is chosen.
 class RunContent {
 public:

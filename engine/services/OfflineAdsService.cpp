@@ -96,6 +96,7 @@ void OfflineAdsService::startShow() {
     showing_->overlayLife = overlay.lifeToken();
     showing_->startedAt = now();
     showing_->started = true;
+    ++showsStarted_;
     if (showing_->listener && !showing_->listenerLife.expired()) showing_->listener->onShowStart(showing_->adUnitId);
 }
 

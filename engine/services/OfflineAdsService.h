@@ -35,6 +35,8 @@ public:
     void clickAd();
 
     bool showing() const;
+    // Ads that have come on screen since the service was made.
+    int showsStarted() const { return showsStarted_; }
     OfflineAdOverlay* overlay() const;
     const std::string& gameId() const { return gameId_; }
     bool testMode() const { return testMode_; }
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<Showing> showing_;
     std::vector<Callback> queue_;
     uint64_t seq_ = 0;
+    int showsStarted_ = 0;
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include "game/effects/PlayerCarVFX.h"
 #include "game/hud/CrashMenuUI.h"
 #include "game/hud/InGamePlayerStatusUI.h"
+#include "game/online/AdsManager.h"
+#include "game/online/InternetReachabilityTest.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "game/scoring/TimeAttackManager.h"
 #include "game/vehicle/PlayerCarPhysics.h"
@@ -55,7 +57,9 @@ void GameManager::onStart() {
     initialIdleSpeed = carPhysics_->idleSpeed;
     playerCarVFX = player->getComponent<PlayerCarVFX>();
     startRoutine(GameCountdown(gameCountdownAmount));
-    // The connectivity check (which lets the ads start) is asked here once it exists.
+    // Online now, the ads initialise for this run and the crash menu can offer the continue. A
+    // scene started without the main menu has no checker: no ads, no continue.
+    if (InternetReachabilityTest* checker = InternetReachabilityTest::Instance) checker->CheckInternetConnection();
 }
 
 engine::Routine GameManager::GameCountdown(int32_t countDownAmount) {
@@ -103,11 +107,15 @@ void GameManager::setDriveValues(float accel, float brake, float idle) {
 
 void GameManager::ContinueADSButton() {
     if (!gameHasEnded) return;
+    // Only the ads component gives the continue; without it the press would end the run's end
+    // and give nothing, so the continue is kept for a scene that has one.
+    AdsManager* ads = AdsManager::Instance;
+    if (!ads) return missing_("GameManager: no AdsManager; the continue cannot be given");
     // One continue per scene load.
     if (continueADSButton) continueADSButton->setInteractable(false);
     else missing_("GameManager: no continue button to switch off");
     gameHasEnded = false;
-    // The rewarded ad is shown here once the ads component exists.
+    ads->ShowAd(this);
     engine::Debug::log("Showing ADS");
     // The ads component answers this by calling PlayerReward_Continue: the continue starts when
     // the button is pressed, not when the ad ends.

@@ -14,6 +14,7 @@
 #include "game/flow/SceneLoadManager.h"
 #include "game/flow/UIScreenFading.h"
 #include "game/hud/Balance.h"
+#include "game/online/AdsManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/RoadBonusScoreCalc.h"
 
@@ -25,9 +26,8 @@ using engine::NumberFormat;
 
 bool runIsOver() { return GameManager::Instance && GameManager::Instance->gameHasEnded; }
 
-// Until the rewarded ads land there is no ad to continue with; AdsManager.Instance.adsInitialized
-// replaces this, and a scene without an AdsManager still counts as not initialised.
-bool adsInitialized() { return false; }
+// A scene without an ads component has no ad to continue with.
+bool adsInitialized() { return AdsManager::Instance && AdsManager::Instance->adsInitialized; }
 
 // One score item: its total, what each unit of it is worth, and its two labels. Listed in the
 // order the final score sums them.
@@ -106,8 +106,10 @@ void CrashMenuUI::Show() {
 void CrashMenuUI::Show(const Totals& totals) {
     if (!runIsOver()) return;
     gameObject().setActive(true);
-    // Nothing shows it again: without ads there is no continue for this scene.
-    if (!adsInitialized() && continueADSButton) continueADSButton->gameObject().setActive(false);
+    // Nothing shows it again: without ads there is no continue for this scene, and the one
+    // continue a scene gives, once used, is not offered at the next end.
+    if (continueADSButton && (!adsInitialized() || !continueADSButton->interactable()))
+        continueADSButton->gameObject().setActive(false);
     CalculateEndGamePlayerScore(totals);
     fillLabels(totals);
 }

@@ -257,12 +257,13 @@ TEST(HeadsUpDisplay, TheEndOfARunHidesTheDisplayAndOpensTheCrashMenuTwoSecondsLa
 }
 
 TEST(HeadsUpDisplay, ACrashMenuDueAfterAContinueStaysClosed) {
-    RunScene run;
+    RunScene::Options o;
+    o.ads = true;  // gives the continue the button asks for
+    RunScene run(o);
     run.frames(1, kFrame);
     run.fuel->fuel = 0.0f;
     run.frames(1, kFrame);
     ASSERT_TRUE(run.manager->gameHasEnded);
-    run.manager->OnADSReward_Continue.subscribe(nullptr, [&] { run.manager->PlayerReward_Continue(); });
     run.manager->ContinueADSButton();
     EXPECT_TRUE(run.hud->activeSelf());
     EXPECT_TRUE(run.touch->activeSelf());

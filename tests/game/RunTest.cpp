@@ -277,7 +277,9 @@ TEST(RunLifecycle, OnlyTheEndSourcesThatAreOnAreListenedTo) {
 
 TEST(RunLifecycle, TheContinueButtonActsOnceAndOnlyAfterTheEnd) {
     engine::Debug::Capture log;
-    RunScene run(liveRun());
+    RunScene::Options o = liveRun();
+    o.ads = true;
+    RunScene run(o);
     int asked = 0;
     run.manager->OnADSReward_Continue.subscribe(nullptr, [&] { ++asked; });
     run.frames(1, kFrame);
@@ -311,9 +313,8 @@ TEST(RunLifecycle, TheContinueRefillsSetsTheCarBackAndCountsDownFromThree) {
         SCOPED_TRACE(c.name);
         RunScene::Options o = liveRun(c.timeAttack);
         o.countdown = 1;
+        o.ads = true;  // it answers the button's request with the continue
         RunScene run(o);
-        // The ads component answers the button's request with the continue.
-        run.manager->OnADSReward_Continue.subscribe(nullptr, [&] { run.manager->PlayerReward_Continue(); });
         run.frames(64 * 2 + 1, kFrame);
         ASSERT_TRUE(run.manager->gameIsResumed);
         auto& zone = *run.traffic[0]->getComponent<engine::BoxCollider>();

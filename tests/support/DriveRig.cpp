@@ -31,6 +31,7 @@ DriveRig::DriveRig(const Options& options) : dataDir_(freshDataDir()) {
     engine::Application::setHeadless(true);
     app::CommonOptions common;
     common.dataDir = dataDir_.string();
+    common.network = options.network;
     app::GameBoot::prepare(engine_, common);
     std::string scene = options.scene;
     if (options.tuning) {

@@ -32,6 +32,8 @@ public:
         // On: the rig runs the start countdown out ("3", "2", "1", "GO!"), so the car can be
         // driven at once; off: it starts at the scene's first frame, the car held.
         bool live = true;
+        // The network the device seems to be on ("wifi", "carrier", "none"): never the machine's own.
+        std::string network = "none";
     };
     static Options emptyRoad() {
         Options o;

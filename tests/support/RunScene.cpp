@@ -16,6 +16,7 @@
 #include "game/condition/PlayerCarFuelSystem.h"
 #include "game/condition/PlayerCollision.h"
 #include "game/flow/GameManager.h"
+#include "game/online/AdsManager.h"
 #include "game/hud/CrashMenuUI.h"
 #include "game/hud/InGamePlayerStatusUI.h"
 #include "game/scoring/CheckpointManager.h"
@@ -144,6 +145,11 @@ RunScene::RunScene(const Options& o) {
     }
     if (o.score) score = &s.createObject("RoadBonusScoreCalc").addComponent<game::RoadBonusScoreCalc>();
     if (o.reset) reset = &child(*touch, "ResetButton").addComponent<game::PlayerCarResetButton>();
+    if (o.ads) {
+        ads = &s.createObject("AdsManager").addComponent<game::AdsManager>();
+        ads->androidGameID = "test-game";
+        ads->androidADUnitID = "test-rewarded";
+    }
     if (o.manager) {
         engine::GameObject& obj = s.createObject("GameManager");
         manager = &obj.addComponent<game::GameManager>();

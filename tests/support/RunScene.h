@@ -16,6 +16,7 @@ class Text;
 }  // namespace engine
 
 namespace game {
+class AdsManager;
 class CheckpointPoolSpawner;
 class CrashMenuUI;
 class GameLevelSettings;
@@ -58,6 +59,7 @@ public:
         bool reset = true;
         bool settings = true;
         bool widgets = true;
+        bool ads = false;  // an ads manager, which gives the continue the button asks for
         float uiLerpSpeed = 0.5f;
         std::vector<glm::vec3> trafficCars;  // each also brings the (empty) traffic pool its removal reads
         // The checkpoint pool with its 10 gates (filled only in time attack), placing each next gate
@@ -94,6 +96,7 @@ public:
     engine::Rigidbody* body = nullptr;
     game::PlayerCarPhysics* physics = nullptr;
     game::GameManager* manager = nullptr;
+    game::AdsManager* ads = nullptr;
     game::PlayerCollision* collision = nullptr;
     game::PlayerCarFuelSystem* fuel = nullptr;
     game::InGamePlayerStatusUI* display = nullptr;
