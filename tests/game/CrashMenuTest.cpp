@@ -66,6 +66,7 @@ struct MenuRun {
 private:
     static RunScene::Options options(MenuRun* self, std::function<void(SaveManager&)> saved, bool withSave) {
         RunScene::Options o;
+        o.ads = true;  // not initialised: no continue is offered, but one asked for is given
         o.extra = [self, saved, withSave](engine::Scene& s) {
             if (!withSave) return;
             self->save = &s.createObject("SaveManager").addComponent<SaveManager>();
@@ -229,7 +230,6 @@ TEST(CrashMenu, WithoutAdsTheContinueButtonIsHiddenAndTheOtherTwoRemain) {
 TEST(CrashMenu, AContinueHidesItAndTheNextEndPaysTheWholeRunAgain) {
     MenuRun m;
     m.menu().Show(kRun);
-    m.run.manager->OnADSReward_Continue.subscribe(nullptr, [&] { m.run.manager->PlayerReward_Continue(); });
     m.run.manager->ContinueADSButton();
     EXPECT_FALSE(m.menu().gameObject().activeSelf());
     m.run.manager->gameHasEnded = true;
