@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "engine/services/OfflineAdsService.h"
 #include "engine/services/Reachability.h"
 #include "game/GameExecutionOrder.h"
 #include "game/persistence/SaveManager.h"
@@ -28,6 +29,8 @@ void GameBoot::prepare(engine::Engine& engine, const CommonOptions& common) {
         throw UsageError("--network must be wifi, carrier or none, not '" + common.network + "'");
     if (auto network = engine::Reachability::parse(common.network)) engine::Reachability::setOverride(*network);
     else engine::Reachability::clearOverride();
+    // The offline ad advertises the game itself.
+    if (auto* offline = dynamic_cast<engine::OfflineAdsService*>(&engine::AdsService::current())) offline->title = "OVERTAKE";
     game::GameExecutionOrder::install();
     content::SceneRegistry::registerAll(engine.scenes());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -92,6 +93,7 @@ void OfflineAdsService::startShow() {
     OfflineAdOverlay& overlay = buildOverlay();
     overlay.adUnitId = showing_->adUnitId;
     overlay.lengthSeconds = adSeconds;
+    overlay.closeAfterSeconds = closeAfterSeconds;
     showing_->overlay = &overlay;
     showing_->overlayLife = overlay.lifeToken();
     showing_->startedAt = now();
@@ -112,8 +114,30 @@ OfflineAdOverlay& OfflineAdsService::buildOverlay() {
     video.addComponent<RectTransform>().stretch();
     video.addComponent<Image>().setColor({0.05f, 0.05f, 0.1f, 1.0f});
 
+    // The logo: a road badge (yellow, with a dark lane and its white dashes) over the name.
+    GameObject& logo = scene.createObject("AdLogo", &video);
+    logo.addComponent<RectTransform>().place({0.5f, 0.5f}, {0.0f, 170.0f}, {140.0f, 140.0f});
+    logo.addComponent<Image>().setColor({1.0f, 0.8f, 0.2f, 1.0f});
+    GameObject& lane = scene.createObject("Lane", &logo);
+    lane.addComponent<RectTransform>().place({0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 140.0f});
+    lane.addComponent<Image>().setColor({0.12f, 0.12f, 0.14f, 1.0f});
+    for (int i = 0; i < 3; ++i) {
+        GameObject& dash = scene.createObject("Dash", &lane);
+        dash.addComponent<RectTransform>().place({0.5f, 0.5f}, {0.0f, -44.0f + 44.0f * static_cast<float>(i)}, {8.0f, 24.0f});
+        dash.addComponent<Image>().setColor({1.0f, 1.0f, 1.0f, 1.0f});
+    }
+    GameObject& name = scene.createObject("AdTitle", &video);
+    name.addComponent<RectTransform>().place({0.5f, 0.5f}, {0.0f, 50.0f}, {900.0f, 90.0f});
+    Text& titleText = name.addComponent<Text>();
+    titleText.setText(title);
+    titleText.setFontSize(72);
+    titleText.setBold(true);
+    titleText.setAlignment(TextAnchor::MiddleCenter);
+    titleText.setColor({1.0f, 0.8f, 0.2f, 1.0f});
+    titleText.setRaycastTarget(false);
+
     GameObject& caption = scene.createObject("AdCaption", &video);
-    caption.addComponent<RectTransform>().place({0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 120.0f});
+    caption.addComponent<RectTransform>().place({0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 80.0f});
     Text& text = caption.addComponent<Text>();
     text.setText("Your game continues after this short ad");
     text.setFontSize(40);
@@ -129,6 +153,14 @@ OfflineAdOverlay& OfflineAdsService::buildOverlay() {
     bar.setFillAmount(0.0f);
     bar.setRaycastTarget(false);
 
+    GameObject& left = scene.createObject("AdSecondsLeft", &video);
+    left.addComponent<RectTransform>().place({0.5f, 0.0f}, {0.0f, 100.0f}, {900.0f, 40.0f});
+    Text& leftText = left.addComponent<Text>();
+    leftText.setFontSize(26);
+    leftText.setAlignment(TextAnchor::MiddleCenter);
+    leftText.setColor({1.0f, 1.0f, 1.0f, 0.8f});
+    leftText.setRaycastTarget(false);
+
     GameObject& close = scene.createObject("Close", &root);
     close.addComponent<RectTransform>().place({1.0f, 1.0f}, {-20.0f, -20.0f}, {64.0f, 64.0f});
     close.addComponent<Image>().setColor({0.2f, 0.2f, 0.2f, 0.9f});
@@ -141,6 +173,8 @@ OfflineAdOverlay& OfflineAdsService::buildOverlay() {
     x.setAlignment(TextAnchor::MiddleCenter);
     x.setColor({1.0f, 1.0f, 1.0f, 1.0f});
     x.setRaycastTarget(false);
+
+    close.setActive(false);  // until the ad has played closeAfterSeconds
 
     root.setLayerRecursively(LayerMask::UI);
     engine.endConstruction();
@@ -156,7 +190,14 @@ void OfflineAdsService::animate(OfflineAdOverlay& overlay) {
                                0.25f + 0.1f * std::sin(t * 0.7f + 4.0f), 1.0f});
         if (GameObject* progress = video->findChild("AdProgress"))
             if (auto* bar = progress->getComponent<Image>()) bar->setFillAmount(static_cast<float>(overlay.progress()));
+        if (GameObject* left = video->findChild("AdSecondsLeft"))
+            if (auto* label = left->getComponent<Text>()) {
+                const int seconds = static_cast<int>(std::ceil(overlay.lengthSeconds - overlay.elapsedSeconds));
+                label->setText("Reward in " + std::to_string(seconds > 0 ? seconds : 0) + " s");
+            }
     }
+    if (GameObject* close = root.findChild("Close"))
+        if (!close->activeSelf() && overlay.elapsedSeconds >= overlay.closeAfterSeconds) close->setActive(true);
 }
 
 void OfflineAdsService::finishShow(AdsShowCompletionState state) {

@@ -18,12 +18,16 @@ class OfflineAdOverlay;
 // The built-in ads service: no network, no account. Initialising succeeds for any non-empty
 // game id, loading an ad unit "fetches" a local placeholder in loadSeconds, and showing it
 // plays a placeholder video of adSeconds on an overlay (OfflineAdOverlay), which ends by
-// itself (completed) or by its close button (skipped). Every outcome reaches the listener at
+// itself (completed) or by its close button (skipped), shown a few seconds in. Every outcome reaches the listener at
 // the start of a later frame, timed in unscaled time so a paused game does not stall an ad.
 class OfflineAdsService : public AdsService {
 public:
     float loadSeconds = 0.5f;
     float adSeconds = 5.0f;
+    // The close button appears this long into the ad, as a rewarded ad's skip does.
+    float closeAfterSeconds = 3.0f;
+    // The name on the ad's logo: the app's own (it advertises itself).
+    std::string title = "Your game";
 
     void initialize(const std::string& gameId, bool testMode, AdsInitializationListener* listener) override;
     bool isInitialized() const override { return initialized_; }

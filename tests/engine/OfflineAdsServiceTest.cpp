@@ -17,6 +17,7 @@
 #include "engine/services/OfflineAdsService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -61,6 +62,7 @@ protected:
     OfflineAds() : ads(dynamic_cast<OfflineAdsService&>(AdsService::current())) {
         ads.loadSeconds = 0.25f;
         ads.adSeconds = 1.0f;
+        ads.closeAfterSeconds = 0.0f;
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(kFrame);
@@ -151,6 +153,38 @@ TEST_F(OfflineAds, TheCloseButtonSkipsAndClicksAreReported) {
     EXPECT_EQ(r.events[r.events.size() - 2], "f7 click u");
     EXPECT_EQ(r.events.back(), "f7 complete u Skipped");
     EXPECT_FALSE(ads.showing());
+}
+
+TEST_F(OfflineAds, TheCloseButtonComesOnlyAFewSecondsIntoTheAdUnderTheLogoAndCountdown) {
+    ads.adSeconds = 2.0f;
+    ads.closeAfterSeconds = 1.0f;
+    ads.title = "OVERTAKE";
+    ads.initialize("g", true, &r);
+    ads.load("u", &r);
+    frames(4);
+    ads.show("u", &r);
+    frames(2);
+    ASSERT_TRUE(ads.overlay());
+    GameObject& root = ads.overlay()->gameObject();
+    GameObject& video = *root.findChild("AdVideo");
+    EXPECT_EQ(video.findChild("AdTitle")->getComponent<Text>()->text(), "OVERTAKE");
+    EXPECT_TRUE(video.findChild("AdLogo")->activeInHierarchy());
+    GameObject& close = *root.findChild("Close");
+    struct Moment {
+        int frames;  // more frames run before looking
+        bool closeShown;
+        const char* secondsLeft;
+        float barFill;
+    };
+    // Started a frame ago: 0.125 s in.
+    for (const Moment& m : {Moment{0, false, "Reward in 2 s", 0.0625f}, Moment{6, false, "Reward in 2 s", 0.4375f},
+                            Moment{1, true, "Reward in 1 s", 0.5f}}) {
+        frames(m.frames);
+        SCOPED_TRACE(m.secondsLeft);
+        EXPECT_EQ(close.activeInHierarchy(), m.closeShown);
+        EXPECT_EQ(video.findChild("AdSecondsLeft")->getComponent<Text>()->text(), m.secondsLeft);
+        EXPECT_FLOAT_EQ(video.findChild("AdProgress")->getComponent<Image>()->fillAmount(), m.barFill);
+    }
 }
 
 TEST_F(OfflineAds, ReportsWhatItCannotDo) {
