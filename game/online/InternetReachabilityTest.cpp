@@ -1,20 +1,14 @@
 #include "game/online/InternetReachabilityTest.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/services/Reachability.h"
+#include "game/Survivor.h"
 
 namespace game {
 
 void InternetReachabilityTest::onCreate() {
     // Every visit to the main menu builds another; the first one keeps serving.
-    if (Instance && Instance != this) {
-        engine::Engine::current().destroy(*this);
-        return;
-    }
-    bindInstance(Instance);
-    engine::SceneManager::dontDestroyOnLoad(gameObject());
+    Survivor::claim(*this, Instance);
 }
 
 void InternetReachabilityTest::CheckInternetConnection() {

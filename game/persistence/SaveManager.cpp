@@ -4,12 +4,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
 #include "engine/services/FileSystem.h"
+#include "game/Survivor.h"
 #include "game/persistence/PlayerData_Storage.h"
 
 namespace game {
@@ -43,12 +42,7 @@ std::vector<bool> loadedUnlocks(std::optional<std::vector<bool>> stored, int cou
 }  // namespace
 
 void SaveManager::onCreate() {
-    if (Instance && Instance != this) {
-        engine::Engine::current().destroy(*this);
-        return;
-    }
-    bindInstance(Instance);
-    engine::SceneManager::dontDestroyOnLoad(gameObject());
+    if (!Survivor::claim(*this, Instance)) return;
     Load();
 }
 
