@@ -26,8 +26,8 @@ public:
     // The player of the run's input script, or null when it names none; a script that does not
     // load is a usage error.
     static std::unique_ptr<engine::InputScriptPlayer> loadScript(engine::Engine& engine, const RunOptions& run);
-    // Starts a run the way the game does: the main menu first (it makes the save data, which
-    // survives the load), the run options put into the save data for this run only (nothing is
+    // Starts a run the way the game does: the main menu first (it makes the save data and the
+    // connectivity check, which survive the load, so a run on a network can offer the continue), the run options put into the save data for this run only (nothing is
     // saved), then the scene. With the autopilot on, the car drives itself.
     static void startRun(engine::Engine& engine, const RunOptions& run, const std::string& scene);
 };

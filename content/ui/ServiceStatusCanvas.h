@@ -6,8 +6,8 @@ class Scene;
 
 namespace content {
 
-// The diagnostic display of the online services in a driving scene: two labels in the top left
-// corner, filled by DebugServiceTests. Built in every driving scene, shown only when asked for
+// The diagnostic display of the online services in a driving scene: two labels on the left,
+// between the score panels and the steering buttons, filled by DebugServiceTests. Built in every driving scene, shown only when asked for
 // (play --debug-overlay).
 class ServiceStatusCanvas {
 public:

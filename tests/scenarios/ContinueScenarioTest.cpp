@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "content/ui/ServiceStatusCanvas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -15,6 +16,7 @@
 #include "engine/services/OfflineAdsService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/condition/PlayerCarFuelSystem.h"
 #include "game/condition/PlayerCollision.h"
 #include "game/flow/GameManager.h"
@@ -119,6 +121,21 @@ TEST(ContinueScenario, TenVisitsToTheMenuLeaveOneChecker) {
     EXPECT_EQ(game::InternetReachabilityTest::Instance, first);
     EXPECT_EQ(first->onInternetEnable.count(), 1u) << "only the live scene's ads manager";
     EXPECT_TRUE(game::AdsManager::Instance->adsInitialized);
+}
+
+TEST(ContinueScenario, TheServicesDisplayIsThereHiddenUnlessAskedFor) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "--debug-overlay" : "plain");
+        content::ServiceStatusCanvas::shown = shown;
+        DriveRig rig(timeAttackOn("wifi"));
+        content::ServiceStatusCanvas::shown = false;
+        engine::GameObject* internet = engine::GameObject::find("InternetStatus");
+        EXPECT_EQ(internet != nullptr, shown);
+        if (!internet) continue;
+        EXPECT_EQ(internet->getComponent<engine::Text>()->text(), "Wifi has been Connected");
+        EXPECT_EQ(engine::GameObject::find("AdsStatus")->getComponent<engine::Text>()->text(),
+                  "ADS has been Initialized");
+    }
 }
 
 TEST(ContinueScenario, TheRunReportTellsTheAdsAndTheConnection) {
