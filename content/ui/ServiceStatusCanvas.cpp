@@ -13,11 +13,11 @@ void ServiceStatusCanvas::build(engine::Scene& scene) {
     auto& display = root.addComponent<game::DebugServiceTests>();
 
     engine::GameObject& internet = node(root, "InternetStatus");
-    rect(internet, {0.0f, 0.5f}, {180.0f, 40.0f}, {320.0f, 28.0f});
+    rect(internet, {0.0f, 0.5f}, {32.0f, 40.0f}, {320.0f, 28.0f});
     display.internetStatus = &text(internet, "No internet", 20, engine::TextAnchor::MiddleLeft);
 
     engine::GameObject& ads = node(root, "AdsStatus");
-    rect(ads, {0.0f, 0.5f}, {180.0f, 10.0f}, {320.0f, 28.0f});
+    rect(ads, {0.0f, 0.5f}, {32.0f, 10.0f}, {320.0f, 28.0f});
     display.AdsStatus = &text(ads, "ADS not initialized", 20, engine::TextAnchor::MiddleLeft);
 
     for (engine::GameObject* label : {&internet, &ads})
