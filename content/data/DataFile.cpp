@@ -4,11 +4,12 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/GameDataFolder.h"
+
 namespace content {
 
 std::filesystem::path DataFile::folder() {
-    if (const char* env = std::getenv("OVERTAKE_DATA_DIR"); env && *env) return env;
-    return OVERTAKE_DATA_DIR;
+    return engine::GameDataFolder::path();
 }
 
 const nlohmann::json& DataFile::load(const std::string& name) {

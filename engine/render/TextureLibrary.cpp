@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameDataFolder.h"
 
 namespace engine {
 
@@ -21,10 +22,9 @@ Library& library() {
 std::shared_ptr<Texture> loadNamed(std::string_view name) {
     namespace fs = std::filesystem;
     std::vector<fs::path> candidates;
-#ifdef OVERTAKE_DATA_DIR
-    candidates.push_back(fs::path(OVERTAKE_DATA_DIR) / std::string(name));
-    candidates.push_back(fs::path(OVERTAKE_DATA_DIR) / (std::string(name) + ".png"));
-#endif
+    const fs::path data = GameDataFolder::path();
+    candidates.push_back(data / std::string(name));
+    candidates.push_back(data / (std::string(name) + ".png"));
     candidates.emplace_back(std::string(name));
     for (const auto& p : candidates) {
         std::error_code ec;
