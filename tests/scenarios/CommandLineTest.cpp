@@ -75,6 +75,7 @@ TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
         int status;
         const char* message;
         const char* videoDriver = nullptr;  // SDL_VIDEODRIVER for the run
+        const char* script = nullptr;       // an input script for the run
     };
     const Case cases[] = {
         {"an unknown option", "sim --bogus", 2, "--bogus"},
@@ -118,12 +119,22 @@ TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
          "overtake: no display to open a window on (DISPLAY is not set); use `overtake shot` or `overtake sim` "
          "headless"},
         {"play on the off-screen driver", "play", 1, "(SDL chose its 'offscreen' driver)", "offscreen"},
+        {"a script's picture in no folder", "shot out.png", 2, ".txt:2: shot: no folder '/no/such/folder'", nullptr,
+         "0 quit\n0 shot /no/such/folder/a.png\n"},
+        {"a script's picture that is not a png", "shot out.png", 2, ".txt:1: shot: 'a.bmp' is not a .png file", nullptr,
+         "0 shot a.bmp\n"},
     };
+    testsupport::TempDataDir scripts;
     EnvironmentUnset headless({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.videoDriver) ::setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
-        const auto r = runOvertake(c.args);
+        std::string args = c.args;
+        if (c.script) {
+            std::ofstream(scripts.file("run.txt"), std::ios::trunc) << c.script;
+            args += " --script " + scripts.file("run.txt");
+        }
+        const auto r = runOvertake(args);
         ::unsetenv("SDL_VIDEODRIVER");
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
