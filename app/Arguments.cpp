@@ -42,7 +42,7 @@ CLI::Validator seconds(double max) {
             if (v < 0 || v > static_cast<double>(top)) return inQuotes(text) + " is not " + range(0, top) + " seconds";
             return {};
         },
-        "SECONDS", "seconds");
+        range(0, top), "seconds");
 }
 
 CLI::Validator wholeNumber(long long lo, long long hi) {
@@ -53,7 +53,7 @@ CLI::Validator wholeNumber(long long lo, long long hi) {
             if (v < lo || v > hi) return inQuotes(text) + " is not " + range(lo, hi);
             return {};
         },
-        "N", "whole number");
+        range(lo, hi), "whole number");
 }
 
 void parseSize(const std::string& text, int& width, int& height) {
