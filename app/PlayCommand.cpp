@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -23,9 +25,26 @@
 
 namespace app {
 
+namespace {
+// Without a display SDL falls back to its off-screen driver by itself: a game nobody sees.
+[[noreturn]] void refuseHeadless(const std::string& why) {
+    throw std::runtime_error("no display to open a window on (" + why +
+                             "); use `overtake shot` or `overtake sim` headless");
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+}  // namespace
+
 // The game in a window: events to the input system, one engine frame per displayed frame,
 // paced by the display's vertical sync, or by sleeping when there is none.
 int runPlay(const PlayOptions& o) {
+    // Said before SDL goes looking, which leaves its own complaints on the way to the off-screen
+    // driver; SDL_VIDEODRIVER names a driver that needs neither (kmsdrm on a console).
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER"))
+        refuseHeadless("DISPLAY is not set");
     engine::Application::setHeadless(false);
     engine::Engine engine;
     GameBoot::prepare(engine, o.common);
@@ -41,13 +60,9 @@ int runPlay(const PlayOptions& o) {
     ro.window.vsync = true;
     engine::RenderSystem renderer(engine, ro);
     engine::Window& window = renderer.window();
-    if (window.isRealWindow()) {
-        engine::Debug::log("play: window on SDL's '" + window.videoDriver() + "' driver, " + window.glRenderer() +
-                           (window.vsync() ? ", vsync" : ", no vsync"));
-    } else {
-        engine::Debug::logWarning("play: no display; SDL chose its '" + window.videoDriver() +
-                                  "' driver, so nothing is shown (use xvfb-run or set DISPLAY)");
-    }
+    if (!window.isRealWindow()) refuseHeadless("SDL chose its '" + window.videoDriver() + "' driver");
+    engine::Debug::log("play: window on SDL's '" + window.videoDriver() + "' driver, " + window.glRenderer() +
+                       (window.vsync() ? ", vsync" : ", no vsync"));
 
     auto& input = engine.ensureSystem<engine::InputSystem>();
     window.setEventHook([&input](const SDL_Event& ev) { input.handleSdlEvent(ev); });

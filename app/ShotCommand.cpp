@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Arguments.h"
 #include "app/GameBoot.h"
 #include "app/Options.h"
 #include "app/UsageError.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/render/RenderSystem.h"
@@ -29,6 +31,24 @@ void writePicture(engine::RenderSystem& renderer, const std::string& file) {
                        " for " + std::to_string(st.meshInstances) + " meshes, " + std::to_string(st.triangles) +
                        " triangles, " + std::to_string(st.pointLights) + " point lights)");
 }
+
+// The pictures a script asks for are checked like the last one, before the renderer starts.
+void checkScriptPictures(const std::string& file) {
+    if (file.empty()) return;
+    try {
+        const engine::InputScript script = engine::InputScript::load(file);
+        for (const auto& e : script.events()) {
+            if (e.action != engine::InputScript::Action::Shot) continue;
+            try {
+                arguments::checkPictureFile(e.name);
+            } catch (const UsageError& err) {
+                throw UsageError(script.source() + ":" + std::to_string(e.line) + ": " + err.what());
+            }
+        }
+    } catch (const engine::InputScriptError& e) {
+        throw UsageError(e.what());
+    }
+}
 }  // namespace
 
 // Runs the scene like sim does, drawing off-screen (SDL's off-screen driver, no X server), and
@@ -40,6 +60,7 @@ int runShot(const ShotOptions& o) {
     GameBoot::prepare(engine, o.common);
     const std::string scene = GameBoot::sceneToRun(engine, o.run, GameBoot::defaultScene());
     engine::Random::initState(o.run.seed);
+    checkScriptPictures(o.run.script);
 
     engine::RenderSystem::Options ro;
     ro.window.offscreen = true;

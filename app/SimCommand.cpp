@@ -1,11 +1,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "app/Arguments.h"
 #include "app/GameBoot.h"
 #include "app/Options.h"
 #include "app/SimReport.h"
@@ -27,11 +27,7 @@ int runSim(const SimOptions& o) {
     engine::Random::initState(o.run.seed);
     const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::loadScript(engine, o.run);
     // A report that cannot be written is found out before a long run, not after it.
-    if (!o.report.empty() && o.report != "-") {
-        const std::filesystem::path folder = std::filesystem::absolute(o.report).parent_path();
-        if (!std::filesystem::is_directory(folder))
-            throw UsageError("--report: no folder " + folder.string() + " to write " + o.report + " in");
-    }
+    if (!o.report.empty() && o.report != "-") arguments::checkWritableFile("--report", o.report);
 
     const auto wallStart = std::chrono::steady_clock::now();
     GameBoot::startRun(engine, o.run, scene);

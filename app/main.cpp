@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Arguments.h"
 #include "app/Options.h"
 #include "app/UsageError.h"
 #include "content/scenes/SceneRegistry.h"
@@ -29,21 +30,11 @@ void addRun(CLI::App& cmd, app::RunOptions& o, const char* defaultScene) {
     cmd.add_option("--road", o.road, "Road condition")->check(CLI::IsMember({"one-way", "two-way"}));
     cmd.add_option("--daytime", o.daytime, "Time of day")->check(CLI::IsMember({"day", "night"}));
     cmd.add_option("--car", o.car, "Car index in the showroom's order")
-        ->check(CLI::Range(0, game::SaveManager::kCarCount - 1));
+        ->check(app::arguments::wholeNumber(0, game::SaveManager::kCarCount - 1));
     cmd.add_flag("--autopilot", o.autopilot, "Drive by itself: gas held, steering around traffic");
     cmd.add_option("--script", o.script, "Timeline of input events, one '<seconds> <action> [args]' a line")
         ->check(CLI::ExistingFile);
-    cmd.add_option("--seed", o.seed, "Random seed");
-}
-
-void parseSize(const std::string& s, int& w, int& h) {
-    int a = 0, b = 0;
-    char x = 0;
-    if (std::sscanf(s.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 16 || b < 16 || a > 8192 ||
-        b > 8192)
-        throw app::UsageError("--size must look like 1280x720, not '" + s + "'");
-    w = a;
-    h = b;
+    cmd.add_option("--seed", o.seed, "Random seed")->check(app::arguments::wholeNumber(0, 4294967295LL));
 }
 
 }  // namespace
@@ -51,6 +42,7 @@ void parseSize(const std::string& s, int& w, int& h) {
 int main(int argc, char** argv) {
     CLI::App cli{"Overtake: an arcade driving game on an endless road"};
     cli.require_subcommand(0, 1);
+    cli.set_version_flag("--version", "overtake " OVERTAKE_VERSION, "Print the version and exit");
 
     app::PlayOptions play;
     auto* playCmd = cli.add_subcommand("play", "Play in a window, from the title (the default)");
@@ -63,7 +55,7 @@ int main(int argc, char** argv) {
     auto* simCmd = cli.add_subcommand("sim", "Run a scene headless, with no window or GPU");
     addCommon(*simCmd, sim.common);
     addRun(*simCmd, sim.run, content::SceneRegistry::defaultDrivingScene());
-    simCmd->add_option("--seconds", sim.seconds, "Simulated seconds")->check(CLI::Range(0.0, 86400.0));
+    simCmd->add_option("--seconds", sim.seconds, "Simulated seconds")->check(app::arguments::seconds(86400.0));
     simCmd->add_option("--report", sim.report, "Write the run report JSON to FILE, or - for stdout");
 
     app::ShotOptions shot;
@@ -72,7 +64,7 @@ int main(int argc, char** argv) {
     shotCmd->add_option("out", shot.out, "PNG file to write")->required();
     addCommon(*shotCmd, shot.common);
     addRun(*shotCmd, shot.run, content::SceneRegistry::defaultDrivingScene());
-    shotCmd->add_option("--at", shot.at, "Simulated seconds before the picture")->check(CLI::Range(0.0, 3600.0));
+    shotCmd->add_option("--at", shot.at, "Simulated seconds before the picture")->check(app::arguments::seconds(3600.0));
     shotCmd->add_option("--size", size, "Picture size, WIDTHxHEIGHT");
 
     app::SaveOptions save;
@@ -86,10 +78,8 @@ int main(int argc, char** argv) {
 
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return cli.exit(e);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);  // --help and --version
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "overtake: %s\n", e.what());
         return 2;
@@ -98,7 +88,8 @@ int main(int argc, char** argv) {
     try {
         if (*simCmd) return app::runSim(sim);
         if (*shotCmd) {
-            parseSize(size, shot.width, shot.height);
+            app::arguments::parseSize(size, shot.width, shot.height);
+            app::arguments::checkPictureFile(shot.out);
             return app::runShot(shot);
         }
         if (*saveCmd) {

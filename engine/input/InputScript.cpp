@@ -70,6 +70,24 @@ bool toInt(std::string_view s, int& out) {
 
 }  // namespace
 
+std::string InputScript::quote(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (const char ch : text.substr(0, kQuoteLength)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    out += "'";
+    if (text.size() > kQuoteLength) out += "...";
+    return out;
+}
+
 const char* InputScript::actionName(Action a) {
     if (a == Action::AxisOff) return "axis";
     for (const auto& k : kActions)
@@ -98,12 +116,12 @@ InputScript InputScript::parse(std::string_view text, std::string source) {
         e.line = lineNo;
         const std::string_view time = word(rest);
         if (!toDouble(time, e.seconds) || e.seconds < 0)
-            fail("'" + std::string(time) + "' is not a time in seconds (a line is '<seconds> <action> [args]')");
+            fail(quote(time) + " is not a time in seconds (a line is '<seconds> <action> [args]')");
         const std::string_view action = word(rest);
         if (action.empty()) fail("no action after the time (a line is '<seconds> <action> [args]')");
         const auto* known = std::find_if(std::begin(kActions), std::end(kActions),
                                          [&](const auto& k) { return action == k.name; });
-        if (known == std::end(kActions)) fail("unknown action '" + std::string(action) + "'");
+        if (known == std::end(kActions)) fail("unknown action " + quote(action));
         e.action = known->action;
         const std::string what = known->name;
 
@@ -114,13 +132,13 @@ InputScript InputScript::parse(std::string_view text, std::string source) {
                 if (name.empty() || value.empty() || !rest.empty())
                     fail("axis needs an axis name and a value: 'axis Vertical 1'");
                 if (name != "Vertical" && name != "Horizontal")
-                    fail("unknown axis '" + std::string(name) + "' (Vertical or Horizontal)");
+                    fail("unknown axis " + quote(name) + " (Vertical or Horizontal)");
                 e.name = name;
                 double v = 0;
                 if (value == "off") {
                     e.action = Action::AxisOff;
                 } else if (!toDouble(value, v) || v < -1.0 || v > 1.0) {
-                    fail("axis value '" + std::string(value) + "' is not a number from -1 to 1 (or 'off')");
+                    fail("axis value " + quote(value) + " is not a number from -1 to 1 (or 'off')");
                 }
                 e.value = static_cast<float>(v);
                 break;
@@ -139,7 +157,7 @@ InputScript InputScript::parse(std::string_view text, std::string source) {
                 std::string key(rest);
                 std::transform(key.begin(), key.end(), key.begin(),
                                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                if (!InputSystem::isKnownKeyName(key)) fail("unknown key '" + std::string(rest) + "'");
+                if (!InputSystem::isKnownKeyName(key)) fail("unknown key " + quote(rest));
                 e.name = std::move(key);
                 break;
             }

@@ -48,6 +48,10 @@ public:
     const std::vector<Event>& events() const { return events_; }
     const std::string& source() const { return source_; }
     static const char* actionName(Action a);
+    // Text of a script as its error messages quote it: in single quotes, at most kQuoteLength
+    // characters, control bytes as \xNN, so a wrong file given as a script still makes one short line.
+    static constexpr size_t kQuoteLength = 80;
+    static std::string quote(std::string_view text);
 
 private:
     std::vector<Event> events_;

@@ -32,13 +32,16 @@ void InputScriptPlayer::fire(const InputScript::Event& e) {
         case InputScript::Action::Axis: input.setAxisOverride(e.name, e.value); break;
         case InputScript::Action::AxisOff: input.clearAxisOverride(e.name); break;
         case InputScript::Action::PointerEnter:
-            if (!EventSystem::current().pointerEnter(e.name)) fail("no active widget named '" + e.name + "'");
+            if (!EventSystem::current().pointerEnter(e.name))
+                fail("no active widget named " + InputScript::quote(e.name));
             break;
         case InputScript::Action::PointerExit:
-            if (!EventSystem::current().pointerExit(e.name)) fail("no active widget named '" + e.name + "'");
+            if (!EventSystem::current().pointerExit(e.name))
+                fail("no active widget named " + InputScript::quote(e.name));
             break;
         case InputScript::Action::Click:
-            if (!EventSystem::current().click(e.name)) fail("no active button named '" + e.name + "'");
+            if (!EventSystem::current().click(e.name))
+                fail("no active button named " + InputScript::quote(e.name));
             break;
         case InputScript::Action::Key: input.tapKey(e.name); break;
         case InputScript::Action::KeyDown: input.pressKey(e.name); break;

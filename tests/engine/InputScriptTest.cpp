@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,6 +95,39 @@ TEST(InputScriptParse, FaultsNameTheLine) {
         }
     }
     EXPECT_THROW(InputScript::load("/nonexistent/run.txt"), InputScriptError);
+}
+
+// A wrong file given as a script (a picture, a log) must still make one short line: the text a
+// fault quotes is cut at 80 characters and its control bytes are escaped.
+TEST(InputScriptParse, FaultsQuoteShortPrintableText) {
+    const std::string long100(100, 'w');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string quoted;  // as the message quotes it, whole
+    };
+    const Case cases[] = {
+        {"a long action", "1 " + long100, "unknown action '" + std::string(80, 'w') + "'..."},
+        {"an action of exactly 80", "1 " + std::string(80, 'w'), "unknown action '" + std::string(80, 'w') + "'"},
+        {"a long time", long100 + " quit", "'" + std::string(80, 'w') + "'... is not a time"},
+        {"control bytes in a key", std::string("1 key a\x01\x1b\x7f", 10), "unknown key 'a\\x01\\x1b\\x7f'"},
+        {"a NUL in an action", std::string("1 ju\0mp", 7), "unknown action 'ju\\x00mp'"},
+        {"a binary time", std::string("\x89PNG\x1a quit", 10), "'\x89PNG\\x1a' is not a time"},
+        {"a long axis value", "1 axis Vertical " + long100, "axis value '" + std::string(80, 'w') + "'..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            InputScript::parse(c.text, "run.txt");
+            ADD_FAILURE() << "no fault";
+        } catch (const InputScriptError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.quoted), std::string::npos) << what;
+            EXPECT_EQ(std::count_if(what.begin(), what.end(), [](unsigned char ch) { return ch < 0x20 || ch == 0x7f; }),
+                      0)
+                << what;
+        }
+    }
 }
 
 // Logs frame numbers of what the player's input does.

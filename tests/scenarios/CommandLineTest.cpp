@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,28 @@
 using testsupport::runOvertake;
 
 namespace {
+
+// Unsets environment variables while it lives, and puts back the ones that were set.
+class EnvironmentUnset {
+public:
+    explicit EnvironmentUnset(std::vector<std::string> names) : names_(std::move(names)) {
+        for (const std::string& name : names_) {
+            const char* value = std::getenv(name.c_str());
+            values_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+            ::unsetenv(name.c_str());
+        }
+    }
+    ~EnvironmentUnset() {
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (values_[i]) ::setenv(names_[i].c_str(), values_[i]->c_str(), 1);
+    }
+    EnvironmentUnset(const EnvironmentUnset&) = delete;
+    EnvironmentUnset& operator=(const EnvironmentUnset&) = delete;
+
+private:
+    std::vector<std::string> names_;
+    std::vector<std::optional<std::string>> values_;
+};
 
 TEST(CommandLineTest, SimReportsFramesAndPhysicsSteps) {
     const auto r = runOvertake("sim --seconds 3 --report -");
@@ -42,15 +66,97 @@ TEST(CommandLineTest, SimDrivesTheChosenCar) {
     EXPECT_EQ(nlohmann::json::parse(r.out)["car"], 10) << "the saved car";
 }
 
-TEST(CommandLineTest, WrongArgumentsGiveOneLineAndStatusTwo) {
-    for (const char* args : {"sim --bogus", "sim --seconds abc", "sim --scene NoSuchScene", "shot", "sim --mode fast",
-                             "shot out.png --size 12x", "sim --seconds 600 --report /no/such/folder/r.json",
-                             "sim --car 11", "sim --car -1", "shot out.png --car 99"}) {
-        SCOPED_TRACE(args);
+// Every refusal is one line that names what was wrong; status 2 for a wrong argument, 1 for a
+// machine the command cannot run on. Run with no display, as a headless machine is.
+TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
+    struct Case {
+        const char* name;
+        const char* args;
+        int status;
+        const char* message;
+        const char* videoDriver = nullptr;  // SDL_VIDEODRIVER for the run
+        const char* script = nullptr;       // an input script for the run
+    };
+    const Case cases[] = {
+        {"an unknown option", "sim --bogus", 2, "--bogus"},
+        {"an unknown scene", "sim --scene NoSuchScene", 2, "'NoSuchScene'"},
+        {"a shot with no file", "shot", 2, "out is required"},
+        {"an unknown mode", "sim --mode fast", 2, "--mode: fast"},
+        {"seconds that are text", "sim --seconds abc", 2, "overtake: --seconds: 'abc' is not a number"},
+        {"seconds in hex", "sim --seconds 0x10", 2, "'0x10' is not a number"},
+        {"seconds with a comma", "sim --seconds 1,5", 2, "'1,5' is not a number"},
+        {"seconds that are NaN", "sim --seconds nan", 2, "--seconds: 'nan' is not a finite number"},
+        {"seconds that are infinite", "sim --seconds inf", 2, "'inf' is not a finite number"},
+        {"seconds past a double", "sim --seconds 1e999", 2, "'1e999' is not a finite number"},
+        {"seconds past a day", "sim --seconds 86401", 2, "'86401' is not from 0 to 86400 seconds"},
+        {"a shot at NaN", "shot out.png --at nan", 2, "--at: 'nan' is not a finite number"},
+        {"a shot at minus infinity", "shot out.png --at -inf", 2, "'-inf' is not a finite number"},
+        {"a shot past an hour", "shot out.png --at 3601", 2, "'3601' is not from 0 to 3600 seconds"},
+        {"a negative seed", "sim --seed -1", 2, "--seed: '-1' is not from 0 to 4294967295"},
+        {"a seed past 32 bits", "sim --seed 4294967296", 2, "'4294967296' is not from 0 to 4294967295"},
+        {"a seed that is text", "sim --seed x", 2, "--seed: 'x' is not a whole number"},
+        {"a car that is text", "sim --car x", 2, "--car: 'x' is not a whole number"},
+        {"a car in between", "sim --car 1.5", 2, "'1.5' is not a whole number"},
+        {"a car past the showroom", "sim --car 11", 2, "--car: '11' is not from 0 to 10"},
+        {"a car before the showroom", "sim --car -1", 2, "'-1' is not from 0 to 10"},
+        {"a shot of a car past the showroom", "shot out.png --car 99", 2, "'99' is not from 0 to 10"},
+        {"a size with no height", "shot out.png --size 12x", 2, "--size: '12x' is not WIDTHxHEIGHT"},
+        {"a size that wraps around", "shot out.png --size 4294967312x720", 2, "has a side not from 16 to 8192"},
+        {"a size with junk after it", "shot out.png --size 1280x720junk", 2, "'1280x720junk' is not WIDTHxHEIGHT"},
+        {"a size of nothing", "shot out.png --size 0x720", 2, "'0x720' has a side not from 16 to 8192"},
+        {"a negative size", "shot out.png --size -5x720", 2, "has a side not from 16 to 8192"},
+        {"a size too big", "shot out.png --size 16385x720", 2, "has a side not from 16 to 8192"},
+        {"a size with a plus", "shot out.png --size +1280x720", 2, "is not WIDTHxHEIGHT"},
+        {"a picture that is not a png", "shot out.jpg", 2, "shot: 'out.jpg' is not a .png file"},
+        {"a picture with no extension", "shot picture", 2, "'picture' is not a .png file"},
+        {"a picture in no folder", "shot /no/such/folder/out.png", 2, "shot: no folder '/no/such/folder' to write"},
+        {"a picture where nothing can be written", "shot /proc/out.png", 2, "shot: cannot write '/proc/out.png'"},
+        {"a picture named like a folder", "shot /tmp/.PNG/", 2, "is not a .png file"},
+        {"a report in no folder", "sim --seconds 600 --report /no/such/folder/r.json", 2,
+         "--report: no folder '/no/such/folder' to write"},
+        {"a report where nothing can be written", "sim --report /proc/r.json", 2, "--report: cannot write"},
+        {"play with no display", "play", 1,
+         "overtake: no display to open a window on (DISPLAY is not set); use `overtake shot` or `overtake sim` "
+         "headless"},
+        {"play on the off-screen driver", "play", 1, "(SDL chose its 'offscreen' driver)", "offscreen"},
+        {"a script's picture in no folder", "shot out.png", 2, ".txt:2: shot: no folder '/no/such/folder'", nullptr,
+         "0 quit\n0 shot /no/such/folder/a.png\n"},
+        {"a script's picture that is not a png", "shot out.png", 2, ".txt:1: shot: 'a.bmp' is not a .png file", nullptr,
+         "0 shot a.bmp\n"},
+    };
+    testsupport::TempDataDir scripts;
+    EnvironmentUnset headless({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.videoDriver) ::setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        std::string args = c.args;
+        if (c.script) {
+            std::ofstream(scripts.file("run.txt"), std::ios::trunc) << c.script;
+            args += " --script " + scripts.file("run.txt");
+        }
         const auto r = runOvertake(args);
-        EXPECT_EQ(r.status, 2);
+        ::unsetenv("SDL_VIDEODRIVER");
+        EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+TEST(CommandLineTest, VersionIsTheProjectVersion) {
+    const auto r = runOvertake("--version");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "overtake " OVERTAKE_VERSION "\n");
+}
+
+// The shot's extension is any case of .png; the folder check does not leave a file behind.
+TEST(CommandLineTest, ShotTakesAnyCaseOfPng) {
+    testsupport::TempDataDir data;
+    const std::string picture = data.file("Moment.PNG");
+    const auto r = runOvertake("shot " + picture + " --at 0.05 --size 64x48");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    EXPECT_EQ(runOvertake("shot " + data.file("gone.png") + " --size 64x").status, 2);
+    EXPECT_FALSE(std::filesystem::exists(data.file("gone.png"))) << "a refused shot writes nothing";
 }
 
 // A designer's data file with a wrong value or a missing section: the game stops with one line

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+// The rules for the command line's values, each refusing in one plain line that quotes the
+// value, instead of CLI11's own messages (which spell out the type's whole range).
+namespace arguments {
+
+// A finite number of seconds from 0 to max.
+CLI::Validator seconds(double max);
+
+// A whole number from lo to hi.
+CLI::Validator wholeNumber(long long lo, long long hi);
+
+// "1280x720" into width and height, each from kMinSide to kMaxSide.
+inline constexpr int kMinSide = 16;
+inline constexpr int kMaxSide = 8192;
+void parseSize(const std::string& text, int& width, int& height);
+
+// A file to write, found out before a long run rather than after it: its folder exists and the
+// file can be opened for writing. what names the argument in the message.
+void checkWritableFile(const std::string& what, const std::string& file);
+
+// A picture to write: a .png file in a folder that exists and can be written to.
+void checkPictureFile(const std::string& file);
+
+}  // namespace arguments
+
+}  // namespace app
