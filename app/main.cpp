@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -40,6 +42,14 @@ void addRun(CLI::App& cmd, app::RunOptions& o, const char* defaultScene) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // `overtake --fullscreen` means `overtake play --fullscreen`: options with no command play.
+    std::vector<char*> args(argv, argv + argc);
+    if (argc > 1 && argv[1][0] == '-' && std::string_view(argv[1]) != "--help" && std::string_view(argv[1]) != "-h" &&
+        std::string_view(argv[1]) != "--version")
+        args.insert(args.begin() + 1, const_cast<char*>("play"));
+    argc = static_cast<int>(args.size());
+    argv = args.data();
+
     CLI::App cli{"Overtake: an arcade driving game on an endless road"};
     cli.require_subcommand(0, 1);
     cli.set_version_flag("--version", "overtake " OVERTAKE_VERSION, "Print the version and exit");

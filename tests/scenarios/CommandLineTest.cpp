@@ -118,6 +118,8 @@ TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
         {"play with no display", "play", 1,
          "overtake: no display to open a window on (DISPLAY is not set); use `overtake shot` or `overtake sim` "
          "headless"},
+        {"play's options with no command", "--fullscreen", 1, "no display to open a window on (DISPLAY is not set)"},
+        {"an unknown option with no command", "--bogus", 2, "--bogus"},
         {"play on the off-screen driver", "play", 1, "(SDL chose its 'offscreen' driver)", "offscreen"},
         {"a script's picture in no folder", "shot out.png", 2, ".txt:2: shot: no folder '/no/such/folder'", nullptr,
          "0 quit\n0 shot /no/such/folder/a.png\n"},
