@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CancelButton.h"
+#include "engine/ui/DefaultButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -127,7 +128,9 @@ game::CrashMenuUI& CrashMenuCanvas::build(engine::Scene& scene) {
     button(buttons, "MainMenuButton", "MAIN MENU", 0, glm::vec4(0.20f, 0.26f, 0.36f, 0.95f))
         .gameObject()
         .addComponent<engine::CancelButton>();
-    button(buttons, "RestartButton", "RESTART", 520, glm::vec4(0.80f, 0.45f, 0.12f, 0.95f));
+    button(buttons, "RestartButton", "RESTART", 520, glm::vec4(0.80f, 0.45f, 0.12f, 0.95f))
+        .gameObject()
+        .addComponent<engine::DefaultButton>();
     menu.continueADSButton =
         &button(buttons, "ContinueButton", "CONTINUE (AD)", 260, glm::vec4(0.18f, 0.55f, 0.28f, 0.95f));
     return menu;

@@ -13,6 +13,7 @@
 #include "engine/render/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CancelButton.h"
+#include "engine/ui/DefaultButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frontend/MainMenu.h"
@@ -65,7 +66,7 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
     mainMenu.addComponent<engine::RectTransform>().stretch();
     auto& layout = W::node(mainMenu, "MainMenuLayout");
     W::place(layout, glm::vec2(0.5f), glm::vec2(0, -110), glm::vec2(360, 330));
-    W::button(layout, "PlayButton", "PLAY", glm::vec2(0, 120));
+    W::button(layout, "PlayButton", "PLAY", glm::vec2(0, 120)).gameObject().addComponent<engine::DefaultButton>();
     W::button(layout, "OptionButton", "OPTIONS", glm::vec2(0, 40));
     W::button(layout, "HowToButton", "HOW TO PLAY", glm::vec2(0, -40));
     W::button(layout, "QuitButton", "QUIT", glm::vec2(0, -120));

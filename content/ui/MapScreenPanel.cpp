@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DefaultButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frontend/MapDisplay.h"
@@ -111,6 +112,7 @@ engine::GameObject& MapScreenPanel::build(engine::Scene&, engine::GameObject& ca
     display.buyBtn = &buy;
     engine::Button& play = W::button(root, "MapPlayButton", "PLAY", glm::vec2(kColumn, -232), glm::vec2(300, 72));
     W::captionOf(play).setColor(W::kAccent);
+    play.gameObject().addComponent<engine::DefaultButton>();
     // Play's own handler is added by DisplayMap, for the map on show.
     display.playBtn = &play;
     return root;

@@ -9,6 +9,7 @@
 #include "content/ui/MenuWidgets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DefaultButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frontend/CarDisplay.h"
@@ -66,6 +67,7 @@ engine::GameObject& ShowroomPanel::build(engine::Scene&, engine::GameObject& can
     engine::Button& next = W::button(foot, "CarNextButton", ">", glm::vec2(150, 0), glm::vec2(90, 64));
     engine::Button& buy = W::button(foot, "BuyCarButton", "BUY", glm::vec2(470, 0), glm::vec2(240, 64));
     engine::Button& go = W::button(foot, "NextButton", "NEXT", glm::vec2(470, 0), glm::vec2(240, 64));
+    go.gameObject().addComponent<engine::DefaultButton>();  // never Buy: Return must not spend money
 
     // The eleven cars, their models stored inactive.
     auto& assets = root.addComponent<CarAssets>();

@@ -7,6 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CancelButton.h"
+#include "engine/ui/DefaultButton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -98,7 +99,16 @@ void UiNavigation::reset() {
     lastStick_ = {0, 0};
 }
 
+template <class T>
+Button* UiNavigation::marked(const std::vector<Button*>& list) {
+    Button* found = nullptr;
+    for (Button* b : list)
+        if (b->getComponent<T>()) found = b;
+    return found;
+}
+
 Button* UiNavigation::first(std::vector<Button*> list) {
+    if (Button* preferred = marked<DefaultButton>(list)) return preferred;
     return list.empty() ? nullptr : step(std::move(list), nullptr, 1);
 }
 
@@ -164,10 +174,7 @@ void UiNavigation::update(InputSystem& input) {
     if (showing_ && !current) focus(first(list));  // the panel changed under the focus
 
     if (cancel) {
-        Button* back = nullptr;
-        for (Button* b : list)
-            if (b->getComponent<CancelButton>()) back = b;  // the last drawn is on top
-        if (back) {
+        if (Button* back = marked<CancelButton>(list)) {
             take(input, {"escape", "pad b"});
             back->press();
             return;
@@ -184,8 +191,9 @@ void UiNavigation::update(InputSystem& input) {
         if (tab) input.consumeKeyDown("tab");
     }
     if (submit) {
-        // With one button on screen (a title, a one-button notice) Enter presses it at once.
-        Button* target = showing_ ? find(list) : list.size() == 1 ? list.front() : nullptr;
+        // With one button on screen (a title, a one-button notice) or a panel's usual choice,
+        // Enter presses it at once.
+        Button* target = showing_ ? find(list) : list.size() == 1 ? list.front() : marked<DefaultButton>(list);
         take(input, {"return", "enter", "space", "pad a"});
         if (target) target->press();
         else focus(first(list));

@@ -23,7 +23,8 @@ class InputSystem;
 //   and Shift+Tab step through them in reading order (rows top to bottom, then left to right),
 //   wrapping round. The first such key shows the focus on the first candidate.
 // - Return, Enter, Space or the pad's A press the focused button (with no focus shown: the only
-//   button on screen, else they show the focus).
+//   button on screen or the panel's DefaultButton, else they show the focus). The focus, when it
+//   first shows, starts on the DefaultButton if the panel has one.
 // - Escape or the pad's B press the panel's back button: the topmost candidate marked with a
 //   CancelButton. A key the menus used is taken from the frame, so game code reading Escape
 //   (a pause) does not act on the same press.
@@ -49,7 +50,10 @@ public:
 
 private:
     Button* find(const std::vector<Button*>& list) const;
-    static Button* first(std::vector<Button*> list);
+    static Button* first(std::vector<Button*> list);  // the panel's DefaultButton, else reading order
+    // The topmost candidate whose object carries a marker of type T (the last drawn is on top).
+    template <class T>
+    static Button* marked(const std::vector<Button*>& list);
     static Button* step(std::vector<Button*> list, Button* from, int by);
     static Button* toward(const std::vector<Button*>& list, Button* from, glm::vec2 dir);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/CancelButton.h"
+#include "engine/ui/DefaultButton.h"
 #include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiSystem.h"
 #include "support/UiFixture.h"
@@ -87,6 +88,35 @@ TEST_F(UiNavigationTest, EnterPressesTheFocusedButtonAndTheFrameDoesNotSeeIt) {
         EXPECT_FALSE(input().keyDown(key)) << "the menus used the press";
         nav().reset();
     }
+}
+
+TEST_F(UiNavigationTest, APanelsDefaultButtonTakesTheFirstFocusAndTheFirstEnter) {
+    middle->addComponent<engine::DefaultButton>();
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* focused;
+        Lines clicks;
+    };
+    const Case cases[] = {
+        {"an arrow shows the focus on the default", "down", "Middle", {}},
+        {"Tab does too", "tab", "Middle", {}},
+        {"Enter presses the default before any focus shows", "return", "none", {"Middle.click"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav().reset();
+        take();
+        tap(c.key);
+        EXPECT_EQ(focusedName(), c.focused);
+        EXPECT_EQ(take(), c.clicks);
+    }
+    // A hidden default leaves the panel's plain rules.
+    middle->setActive(false);
+    nav().reset();
+    tap("return");
+    EXPECT_EQ(focusedName(), "Top");
+    EXPECT_TRUE(take().empty());
 }
 
 TEST_F(UiNavigationTest, EscapeAndPadBPressTheBackButtonWhereverTheFocusIs) {
