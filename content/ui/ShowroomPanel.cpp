@@ -48,7 +48,8 @@ engine::GameObject& ShowroomPanel::build(engine::Scene&, engine::GameObject& can
 
     // The car's card on the left.
     auto& card = W::node(root, "CarCard");
-    W::place(card, glm::vec2(0.0f, 0.5f), glm::vec2(40, 40), glm::vec2(340, 400));
+    // Low enough to clear the title, which stays at the top of the showroom.
+    W::place(card, glm::vec2(0.0f, 0.5f), glm::vec2(40, 0), glm::vec2(340, 400));
     W::panel(card, glm::vec4(0.06f, 0.08f, 0.11f, 0.82f));
     auto& title = W::node(card, "CarName");
     W::place(title, glm::vec2(0.5f, 1.0f), glm::vec2(0, -40), glm::vec2(310, 52));
