@@ -1,5 +1,7 @@
 #include "app/Arguments.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>

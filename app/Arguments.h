@@ -2,7 +2,10 @@
 
 #include <string>
 
-#include <CLI/CLI.hpp>
+// CLI11 is heavy to compile: only the files that build the command line include it.
+namespace CLI {
+class Validator;
+}
 
 namespace app {
 

@@ -25,7 +25,7 @@ void arrow(MeshBuilder& b) {
               engine::euler(0.0f, -side * 45.0f, 0.0f));
 }
 
-std::shared_ptr<engine::Material> glowMaterial() {
+std::shared_ptr<engine::Material> arrowGlowMaterial() {
     // The fuel bar's orange, bright enough to read against a sunny road.
     static const auto m = engine::Material::emissive(glm::vec4(1.0f), glm::vec3(0.9f, 0.22f, 0.0f));
     return m;
@@ -47,7 +47,7 @@ engine::GameObject& FuelPointerArrow::build(engine::Scene& scene, const Tuning::
     MeshBuilder b;
     arrow(b);
     Visuals::attach(tilt, Visuals::bake(b, [](const std::string&) { return glm::vec3(1.0f, 0.42f, 0.05f); }, {"arrow"}),
-                    "Mesh", glowMaterial());
+                    "Mesh", arrowGlowMaterial());
     return obj;
 }
 
