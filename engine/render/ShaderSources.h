@@ -115,7 +115,7 @@ void main() {
         att *= clamp((dot(-l, spot.xyz) - spot.w) * (4.0 / max(1.0 - spot.w, 1e-3)), 0.0, 1.0);
         light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * att);
 #ifdef WET
-        gloss += uLightColor[i].rgb * (att * pow(max(dot(n, normalize(l + v)), 0.0), 24.0));
+        gloss += uLightColor[i].rgb * (att * 1.5 * pow(max(dot(n, normalize(l + v)), 0.0), 80.0));
 #endif
     }
 #endif

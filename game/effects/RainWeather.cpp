@@ -55,55 +55,71 @@ void RainWeather::setRaining(bool raining) {
         loop_ = 0;
         return;
     }
-    if (!drops_) makeDrops();
+    const Look& l = look();
+    if (!drops_) drops_ = &makeShower(gameObject(), "Rain", area, maxDrops);
+    if (!lit_ && l.headlightDrops > 0) lit_ = &makeShower(drops_->gameObject(), "HeadlightRain", headlightArea, l.headlightDrops);
+    const engine::GameObject* car = engine::GameObject::findWithTag("Player");
+    car_ = car ? &car->transform() : nullptr;
     darken();
-    drops_->startColor = look().dropColor;
     drops_->gameObject().setActive(true);
-    followCamera();
-    // Already raining on the first frame: one drop's life of rain, simulated at once.
-    drops_->play(false);
-    const float life = drops_->startLifetime.y;
-    for (float t = 0.0f; t < life; t += 1.0f / 30.0f) drops_->simulate(1.0f / 30.0f);
+    if (lit_) lit_->gameObject().setActive(l.headlightDrops > 0 && car_);
+    follow();
+    startShower(*drops_, l.dropColor);
+    if (lit_ && lit_->gameObject().activeSelf()) startShower(*lit_, l.headlightDropColor);
     loop_ = engine::AudioSystem::current().startLoop("rain", engine::AudioBus::Effects, gain);
 }
 
-void RainWeather::makeDrops() {
-    engine::GameObject& obj = gameObject().scene()->createObject("Rain", &gameObject());
+engine::ParticleSystem& RainWeather::makeShower(engine::GameObject& parent, const char* name, const glm::vec3& box,
+                                                int count) {
+    engine::GameObject& obj = gameObject().scene()->createObject(name, &parent);
     obj.setActive(false);
     auto& ps = obj.addComponent<engine::ParticleSystem>();
     ps.playOnAwake = false;
     ps.looping = true;
-    ps.simulationSpace = engine::ParticleSystem::SimulationSpace::Local;  // the box moves with the camera
+    ps.simulationSpace = engine::ParticleSystem::SimulationSpace::Local;  // the box carries its drops along
     ps.shape = engine::ParticleSystem::Shape::Box;
     // Born on the top of the box and falling through it for one life, the drops fill it evenly.
     // The box emits along its forward, turned to be the fall: its thin depth is the top layer.
-    ps.shapeBoxSize = glm::vec3(area.x, area.z, 0.5f);
-    const float life = area.y / fallSpeed;
+    ps.shapeBoxSize = glm::vec3(box.x, box.z, 0.5f);
+    const float life = box.y / fallSpeed;
     ps.startLifetime = glm::vec2(life, life);
     ps.startSpeed = glm::vec2(fallSpeed * 0.9f, fallSpeed * 1.1f);
     ps.startSize = glm::vec2(dropWidth, dropWidth);
     ps.endColor = glm::vec4(1.0f);
     ps.endSize = 1.0f;
-    ps.maxParticles = maxDrops;
-    ps.rateOverTime = static_cast<float>(maxDrops) / life;
+    ps.maxParticles = count;
+    ps.rateOverTime = static_cast<float>(count) / life;
     ps.renderMode = engine::ParticleSystem::RenderMode::Stretched;
     ps.lengthScale = 0.0f;
     ps.velocityScale = streakSeconds;
     ps.reserveParticles();
     obj.transform().setRotation(glm::rotation(glm::vec3(0, 0, 1), glm::normalize(fallDirection)));
-    drops_ = &ps;
+    return ps;
 }
 
-void RainWeather::followCamera() {
-    const engine::Camera* cam = engine::Camera::main();
-    if (!drops_ || !cam) return;
-    // The top of the box, half its height above its centre.
-    const glm::vec3 centre = cam->transform().position() + areaOffset;
-    drops_->transform().setPosition(centre - glm::normalize(fallDirection) * (0.5f * area.y));
+void RainWeather::startShower(engine::ParticleSystem& shower, const glm::vec4& color) {
+    shower.startColor = color;
+    // Already raining on the first frame: one drop's life of rain, simulated at once.
+    shower.play(false);
+    const float life = shower.startLifetime.y;
+    for (float t = 0.0f; t < life; t += 1.0f / 30.0f) shower.simulate(1.0f / 30.0f);
+}
+
+void RainWeather::place(engine::ParticleSystem& shower, const glm::vec3& centre, float height) {
+    // The top of the box, half its height above its centre along the fall.
+    const glm::vec3 fall = shower.transform().rotation() * glm::vec3(0, 0, 1);
+    shower.transform().setPosition(centre - fall * (0.5f * height));
+}
+
+void RainWeather::follow() {
+    if (const engine::Camera* cam = engine::Camera::main(); cam && drops_)
+        place(*drops_, cam->transform().position() + areaOffset, area.y);
+    if (lit_ && car_ && lit_->gameObject().activeInHierarchy())
+        place(*lit_, car_->position() + car_->rotation() * headlightOffset, headlightArea.y);
 }
 
 void RainWeather::onFrame() {
-    if (raining_) followCamera();
+    if (raining_) follow();
 }
 
 void RainWeather::darken() {

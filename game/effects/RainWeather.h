@@ -7,7 +7,9 @@
 
 namespace engine {
 class Camera;
+class GameObject;
 class Light;
+class Transform;
 class ParticleSystem;
 }  // namespace engine
 
@@ -28,20 +30,27 @@ public:
         float lightBrightness = 0.55f; // the sun and the ambient light
         float wetness = 0.8f;          // RenderSettings::wetness
         glm::vec4 dropColor{0.75f, 0.8f, 0.88f, 0.4f};
+        // Drops caught in the player car's headlights, brighter than the rest; 0: none.
+        int headlightDrops = 0;
+        glm::vec4 headlightDropColor{1.0f, 0.95f, 0.82f, 0.6f};
     };
     Look day;
-    Look night;
+    // The night is dark already: dimmed less, with drops that catch the headlights.
+    Look night{0.8f, 0.5f, 0.75f, 0.9f, {0.6f, 0.65f, 0.75f, 0.35f}, 500, {1.0f, 0.95f, 0.82f, 0.6f}};
 
     // The drops: a box around the camera (across, up, along the road; its centre `areaOffset`
     // from the camera), falling at `fallSpeed` along `fallDirection`.
-    int maxDrops = 2400;
+    int maxDrops = 3200;
     glm::vec3 area{34.0f, 16.0f, 40.0f};
     glm::vec3 areaOffset{0.0f, 5.0f, 14.0f};
     glm::vec3 fallDirection{0.0f, -1.0f, -0.18f};
     float fallSpeed = 22.0f;
-    float dropWidth = 0.035f;
+    float dropWidth = 0.04f;
     float streakSeconds = 0.035f;  // a streak is as long as a drop falls in this time
     float gain = 0.8f;             // the rain loop's volume
+    // The headlights' share: a box ahead of the player car, its centre this far from the car.
+    glm::vec3 headlightArea{5.0f, 2.5f, 16.0f};
+    glm::vec3 headlightOffset{0.0f, 1.25f, 10.0f};
 
     static inline RainWeather* Instance = nullptr;
 
@@ -57,6 +66,8 @@ public:
     bool raining() const { return raining_; }
     // The falling drops; null until it first rains.
     engine::ParticleSystem* drops() const { return drops_; }
+    // Those in the headlights, under the drops; null until it first rains at night.
+    engine::ParticleSystem* headlightDrops() const { return lit_; }
     const Look& look() const;
 
 private:
@@ -70,14 +81,18 @@ private:
     };
 
     void followSave();
-    void makeDrops();
-    void followCamera();
+    engine::ParticleSystem& makeShower(engine::GameObject& parent, const char* name, const glm::vec3& box, int count);
+    static void place(engine::ParticleSystem& shower, const glm::vec3& centre, float height);
+    void startShower(engine::ParticleSystem& shower, const glm::vec4& color);
+    void follow();
     void darken();
     void restore();
 
     bool started_ = false;
     bool raining_ = false;
     engine::ParticleSystem* drops_ = nullptr;
+    engine::ParticleSystem* lit_ = nullptr;
+    const engine::Transform* car_ = nullptr;
     Saved saved_;
     engine::AudioSystem::LoopId loop_ = 0;
 };

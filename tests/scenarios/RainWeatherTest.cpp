@@ -80,15 +80,16 @@ struct WeatherCase {
     const char* daytime;
     const char* weather;
     bool rains;
+    bool headlightDrops;  // drops caught in the headlights, at night
 };
 
 const WeatherCase kWeatherCases[] = {
-    {"ForestDaySunny", "ForestScene", "day", "sunny", false},
-    {"ForestDayRainy", "ForestScene", "day", "rainy", true},
-    {"CityNightSunny", "CityNightScene", "night", "sunny", false},
-    {"CityNightRainy", "CityNightScene", "night", "rainy", true},
-    {"BeachNightRainy", "BeachScene", "night", "rainy", true},
-    {"StoredNothingIsSunny", "SubDayScene", "day", "", false},
+    {"ForestDaySunny", "ForestScene", "day", "sunny", false, false},
+    {"ForestDayRainy", "ForestScene", "day", "rainy", true, false},
+    {"CityNightSunny", "CityNightScene", "night", "sunny", false, false},
+    {"CityNightRainy", "CityNightScene", "night", "rainy", true, true},
+    {"BeachNightRainy", "BeachScene", "night", "rainy", true, true},
+    {"StoredNothingIsSunny", "SubDayScene", "day", "", false, false},
 };
 
 class RainWeatherCases : public ::testing::TestWithParam<WeatherCase> {};
@@ -120,6 +121,8 @@ TEST_P(RainWeatherCases, RainFallsAndDimsTheLookOnlyWhenChosen) {
     EXPECT_LT(luma(seen.fog), luma(builtFog));
     EXPECT_LT(chroma(seen.skyTop), chroma(builtTop)) << "greyer";
     EXPECT_GT(rs.wetness, 0.0f);
+    const engine::ParticleSystem* lit = rain->headlightDrops();
+    EXPECT_EQ(lit && lit->gameObject().activeInHierarchy() && lit->particleCount() > 0, c.headlightDrops);
 }
 
 INSTANTIATE_TEST_SUITE_P(Weather, RainWeatherCases, ::testing::ValuesIn(kWeatherCases),
@@ -208,7 +211,7 @@ TEST(RainWeatherTest, DisablingTheWeatherStopsTheRainAndEnablingFollowsTheSave) 
 
 // The drops stay in their box around the camera however far the car goes.
 TEST(RainWeatherTest, DropsFollowTheCameraDownTheRoad) {
-    DriveRig::Options o = runOf("ForestScene", "day", "rainy");
+    DriveRig::Options o = runOf("ForestScene", "night", "rainy");
     o.live = true;
     DriveRig rig(o);
     rig.gas(1.0f);
@@ -227,6 +230,13 @@ TEST(RainWeatherTest, DropsFollowTheCameraDownTheRoad) {
                    std::abs(d.y) > 0.6f * rain->area.y + 0.1f * rain->area.z;
     }
     EXPECT_EQ(outside, 0);
+    // And those in the headlights ride ahead of the car.
+    const engine::ParticleSystem* lit = rain->headlightDrops();
+    ASSERT_NE(lit, nullptr);
+    ASSERT_GT(lit->particleCount(), 0u);
+    int behind = 0;
+    for (const auto& p : lit->particles()) behind += lit->worldPosition(p).z < rig.position().z;
+    EXPECT_EQ(behind, 0);
 }
 
 // The drops' storage is made when the rain starts, and a long shower never grows it.
