@@ -19,9 +19,9 @@ void BM_LiveFrame(benchmark::State& state) {
     const bool rainy = state.range(0) == 1;
     bench::HeadlessRun run(rainy ? "overtake-rain-bench" : "overtake-dry-bench", "ForestScene",
                            {0, 0, 1, rainy ? 1 : 0}, true);
+    run.seconds(10.0);  // the countdown over, traffic about
     const game::RainWeather* rain = game::RainWeather::Instance;
     if (!rain || rain->raining() != rainy) return state.SkipWithError("the weather is not the one asked for");
-    run.seconds(10.0);  // the countdown over, traffic about
     std::vector<double> times;
     times.reserve(1 << 16);
     bench::RoadLayingTally tally;
@@ -42,9 +42,9 @@ BENCHMARK(BM_LiveFrame)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicr
 // born again.
 void BM_RainStep(benchmark::State& state) {
     bench::HeadlessRun run("overtake-rain-step-bench", "ForestScene", {0, 0, 0, 1}, true);
+    run.seconds(5.0);
     game::RainWeather* rain = game::RainWeather::Instance;
     if (!rain || !rain->drops()) return state.SkipWithError("no rain");
-    run.seconds(5.0);
     engine::ParticleSystem& drops = *rain->drops();
     const auto dt = static_cast<float>(bench::HeadlessRun::kFrame);
     const size_t before = bench::AllocationCounter::allocations;

@@ -4,8 +4,11 @@
 // never grow their storage while it rains.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "content/scenes/DayNightLook.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +23,8 @@
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/GameLevelSettings.h"
 #include "support/DriveRig.h"
+#include "support/RunCommand.h"
+#include "support/TempDataDir.h"
 
 using engine::GameObject;
 using testsupport::DriveRig;
@@ -256,5 +261,39 @@ TEST(RainWeatherTest, DropsNeverGrowTheirStorageWhileItRains) {
     EXPECT_EQ(drops->particleCapacity(), capacity);
     EXPECT_EQ(drops->particles().data(), storage);
 }
+
+// `--weather` picks the weather of a sim's run, which the report tells, for that run only.
+struct CommandCase {
+    const char* name;
+    const char* weather;  // "": none given
+    bool raining;
+};
+
+const CommandCase kCommandCases[] = {
+    {"Rainy", "rainy", true},
+    {"Sunny", "sunny", false},
+    {"NoneGivenIsTheStoredSunny", "", false},
+};
+
+class RainCommandCases : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(RainCommandCases, SimReportsTheRainOfTheChosenWeatherAndSavesNothing) {
+    const CommandCase& c = GetParam();
+    testsupport::TempDataDir dir;
+    const std::string data = " --data-dir '" + dir.path().string() + "'";
+    const std::string weather = *c.weather ? std::string(" --weather ") + c.weather : "";
+    const auto r = testsupport::runOvertake("sim --scene CityNightScene --seconds 2 --report -" + weather + data);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(j.contains("rain"));
+    EXPECT_EQ(j["rain"]["raining"].get<bool>(), c.raining);
+    EXPECT_EQ(j["rain"]["drops"].get<int>() > 0, c.raining);
+    const auto saved = testsupport::runOvertake("save show" + data);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(nlohmann::json::parse(saved.out)["currentWeatherIndex"].get<int>(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weather, RainCommandCases, ::testing::ValuesIn(kCommandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
