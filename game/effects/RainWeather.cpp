@@ -1,7 +1,5 @@
 #include "game/effects/RainWeather.h"
 
-#include <cmath>
-
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/GameObject.h"

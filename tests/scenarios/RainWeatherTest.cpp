@@ -182,6 +182,17 @@ TEST_P(RainReloadCases, TheSceneFollowsTheStoredWeatherEachLoad) {
 INSTANTIATE_TEST_SUITE_P(Weather, RainReloadCases, ::testing::ValuesIn(kReloadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Rain belongs to the driving scene: back in the menu nothing of it is left.
+TEST(RainWeatherTest, TheMainMenuAfterARainyRunIsDry) {
+    DriveRig rig(runOf("ForestScene", "day", "rainy"));
+    rig.frames(3);
+    rig.engine().scenes().loadNow("MainMenuScene");
+    rig.frames(3);
+    EXPECT_EQ(game::RainWeather::Instance, nullptr);
+    EXPECT_EQ(rainObjects(), 0);
+    EXPECT_EQ(engine::RenderSettings::current().wetness, 0.0f);
+}
+
 TEST(RainWeatherTest, StoppingPutsBackWhatRainChanged) {
     DriveRig rig(runOf("CityNightScene", "night", "sunny"));
     rig.frames(2);
