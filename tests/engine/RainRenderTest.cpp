@@ -123,4 +123,33 @@ const WetCase kWetCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rain, RainRenderWet, ::testing::ValuesIn(kWetCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A lamp over a wet road shines back from the point where the road mirrors it toward the camera.
+TEST_F(RainRenderTest, WetGroundMirrorsALampTowardTheCamera) {
+    camera({0, 1.5f, -10}, {0, 0.5f, 10});
+    auto& rs = engine::RenderSettings::current();
+    rs.ambientLight = glm::vec4(0, 0, 0, 1);
+    rs.fogColor = glm::vec4(0, 0, 0, 1);
+    auto& ground = scene().createObject("Ground");
+    ground.addComponent<engine::MeshRenderer>(engine::Mesh::plane(60, 60), engine::Material::make({0.3f, 0.3f, 0.3f, 1}));
+    auto& lamp = scene().createObject("Lamp");
+    lamp.transform().setPosition({0, 1, 5});
+    auto& l = lamp.addComponent<engine::Light>(engine::Light::Type::Point);
+    l.intensity = 20.0f;
+    l.range = 10.0f;
+    // Camera 1.5 up at -10, lamp 1 up at 5: the mirror point is where 1.5 / (z + 10) = 1 / (5 - z).
+    const glm::vec3 mirror(0.0f, 0.0f, -1.0f);
+    auto brightnessAt = [&](float wetness) {
+        rs.wetness = wetness;
+        const auto p = frame();
+        keep(*p, wetness > 0.0f ? "wet_lamp" : "dry_lamp");
+        const auto s = engine::Camera::main()->worldToScreenPoint(mirror);
+        const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
+        return luma(mean(*p, x - 1, y - 1, x + 1, y + 1));
+    };
+    const float dry = brightnessAt(0.0f);
+    const float wet = brightnessAt(1.0f);
+    EXPECT_LT(dry, 0.1f);
+    EXPECT_GT(wet, dry + 0.3f);
+}
+
 }  // namespace
