@@ -41,6 +41,7 @@ void GameBoot::startRun(engine::Engine& engine, const RunOptions& run, const std
         if (!run.mode.empty()) save->currentGameModeIndex = run.mode == "time-attack" ? 1 : 0;
         if (!run.road.empty()) save->currentConditionIndex = run.road == "two-way" ? 1 : 0;
         if (!run.daytime.empty()) save->currentDayTimeIndex = run.daytime == "night" ? 1 : 0;
+        if (!run.weather.empty()) save->currentWeatherIndex = run.weather == "rainy" ? 1 : 0;
         if (run.car) save->currentCarIndex = *run.car;
     }
     if (scene != engine.scenes().sceneName(0)) engine.scenes().loadNow(scene);

@@ -18,6 +18,7 @@ struct RunOptions {
     std::string mode;      // "", "endless", "time-attack"
     std::string road;      // "", "one-way", "two-way"
     std::string daytime;   // "", "day", "night"
+    std::string weather;   // "", "sunny", "rainy"
     std::optional<int> car;
     bool autopilot = false;
     std::string script;

@@ -31,6 +31,7 @@ void addRun(CLI::App& cmd, app::RunOptions& o, const char* defaultScene) {
     cmd.add_option("--mode", o.mode, "Game mode")->check(CLI::IsMember({"endless", "time-attack"}));
     cmd.add_option("--road", o.road, "Road condition")->check(CLI::IsMember({"one-way", "two-way"}));
     cmd.add_option("--daytime", o.daytime, "Time of day")->check(CLI::IsMember({"day", "night"}));
+    cmd.add_option("--weather", o.weather, "Weather")->check(CLI::IsMember({"sunny", "rainy"}));
     cmd.add_option("--car", o.car, "Car index in the showroom's order")
         ->check(app::arguments::wholeNumber(0, game::SaveManager::kCarCount - 1));
     cmd.add_flag("--autopilot", o.autopilot, "Drive by itself: gas held, steering around traffic");

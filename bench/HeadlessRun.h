@@ -39,6 +39,7 @@ public:
         int gameMode = -1;
         int condition = -1;
         int dayTime = -1;
+        int weather = -1;
     };
 
     // Its own empty data folder, the game's execution order, a seeded random source, the main
@@ -56,6 +57,7 @@ public:
             if (choices.gameMode >= 0) save->currentGameModeIndex = choices.gameMode;
             if (choices.condition >= 0) save->currentConditionIndex = choices.condition;
             if (choices.dayTime >= 0) save->currentDayTimeIndex = choices.dayTime;
+            if (choices.weather >= 0) save->currentWeatherIndex = choices.weather;
         }
         engine.scenes().loadNow(scene);
         if (autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());

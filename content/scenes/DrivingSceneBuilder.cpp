@@ -23,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/camera/CameraCustomController.h"
+#include "game/effects/RainWeather.h"
 #include "game/frontend/SelectedCarPlay.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/GameLevelSettings.h"
@@ -145,6 +146,9 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     look.night = lookOf(theme, Theme::Lighting::Night);
     look.fogStart = tuning.fog.start;
     look.fogEnd = tuning.fog.end;
+
+    // The weather of the map screen: rain, if chosen, starts after the look above.
+    scene.createObject("Weather").addComponent<game::RainWeather>();
 }
 
 }  // namespace content

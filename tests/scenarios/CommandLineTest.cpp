@@ -82,6 +82,7 @@ TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
         {"an unknown scene", "sim --scene NoSuchScene", 2, "'NoSuchScene'"},
         {"a shot with no file", "shot", 2, "out is required"},
         {"an unknown mode", "sim --mode fast", 2, "--mode: fast"},
+        {"an unknown weather", "sim --weather cloudy", 2, "--weather: cloudy"},
         {"seconds that are text", "sim --seconds abc", 2, "overtake: --seconds: 'abc' is not a number"},
         {"seconds in hex", "sim --seconds 0x10", 2, "'0x10' is not a number"},
         {"seconds with a comma", "sim --seconds 1,5", 2, "'1,5' is not a number"},
