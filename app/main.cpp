@@ -7,6 +7,7 @@
 #include "app/Arguments.h"
 #include "app/Options.h"
 #include "app/UsageError.h"
+#include "content/data/DataError.h"
 #include "content/scenes/SceneRegistry.h"
 #include "game/persistence/SaveManager.h"
 
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
         }
         return app::runPlay(play);
     } catch (const app::UsageError& e) {
+        std::fprintf(stderr, "overtake: %s\n", e.what());
+        return 2;
+    } catch (const content::DataError& e) {
         std::fprintf(stderr, "overtake: %s\n", e.what());
         return 2;
     } catch (const std::exception& e) {
