@@ -9,6 +9,7 @@
 #include "app/UsageError.h"
 #include "content/data/DataError.h"
 #include "content/scenes/SceneRegistry.h"
+#include "engine/core/Debug.h"
 #include "game/persistence/SaveManager.h"
 
 namespace {
@@ -16,7 +17,8 @@ namespace {
 void addCommon(CLI::App& cmd, app::CommonOptions& o) {
     cmd.add_option("--data-dir", o.dataDir, "Folder of the save file (default: $XDG_DATA_HOME/overtake)");
     cmd.add_option("--network", o.network, "Pretend the device is on this network")
-        ->check(CLI::IsMember({"wifi", "carrier", "none"}));
+        ->check(app::arguments::choice({"wifi", "carrier", "none"}));
+    cmd.add_flag("--verbose", o.verbose, "Also print the log of a normal run (loading, saving, ...)");
 }
 
 std::string sceneList() {
@@ -26,15 +28,16 @@ std::string sceneList() {
 }
 
 void addRun(CLI::App& cmd, app::RunOptions& o, const char* defaultScene) {
-    cmd.add_option("--scene", o.scene, std::string("Scene to load by name (default ") + defaultScene + "): " + sceneList());
-    cmd.add_option("--mode", o.mode, "Game mode")->check(CLI::IsMember({"endless", "time-attack"}));
-    cmd.add_option("--road", o.road, "Road condition")->check(CLI::IsMember({"one-way", "two-way"}));
-    cmd.add_option("--daytime", o.daytime, "Time of day")->check(CLI::IsMember({"day", "night"}));
+    cmd.add_option("--scene", o.scene, std::string("Scene to load by name (default ") + defaultScene + "): " + sceneList())
+        ->check(app::arguments::choice(content::SceneRegistry::sceneNames()));
+    cmd.add_option("--mode", o.mode, "Game mode")->check(app::arguments::choice({"endless", "time-attack"}));
+    cmd.add_option("--road", o.road, "Road condition")->check(app::arguments::choice({"one-way", "two-way"}));
+    cmd.add_option("--daytime", o.daytime, "Time of day")->check(app::arguments::choice({"day", "night"}));
     cmd.add_option("--car", o.car, "Car index in the showroom's order")
         ->check(app::arguments::wholeNumber(0, game::SaveManager::kCarCount - 1));
     cmd.add_flag("--autopilot", o.autopilot, "Drive by itself: gas held, steering around traffic");
     cmd.add_option("--script", o.script, "Timeline of input events, one '<seconds> <action> [args]' a line")
-        ->check(CLI::ExistingFile);
+        ->check(app::arguments::existingFile());
     cmd.add_option("--seed", o.seed, "Random seed")->check(app::arguments::wholeNumber(0, 4294967295LL));
 }
 
@@ -82,9 +85,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success& e) {
         return cli.exit(e);  // --help and --version
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "overtake: %s\n", e.what());
+        std::fprintf(stderr, "overtake: %s\n", app::arguments::plainMessage(e).c_str());
         return 2;
     }
+    // A normal run's log (loading, saving, connectivity) only on request; warnings and errors always.
+    const bool verbose = play.common.verbose || sim.common.verbose || shot.common.verbose || save.common.verbose;
+    engine::Debug::setStderrLevel(verbose ? engine::Debug::Level::Info : engine::Debug::Level::Warning);
 
     try {
         if (*simCmd) return app::runSim(sim);

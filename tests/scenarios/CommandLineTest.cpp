@@ -81,7 +81,18 @@ TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
         {"an unknown option", "sim --bogus", 2, "--bogus"},
         {"an unknown scene", "sim --scene NoSuchScene", 2, "'NoSuchScene'"},
         {"a shot with no file", "shot", 2, "out is required"},
-        {"an unknown mode", "sim --mode fast", 2, "--mode: fast"},
+        {"an unknown mode", "sim --mode fast", 2, "overtake: --mode: 'fast' is not endless or time-attack"},
+        {"an unknown road", "shot out.png --road three-way", 2, "--road: 'three-way' is not one-way or two-way"},
+        {"an unknown time of day", "sim --daytime noon", 2, "--daytime: 'noon' is not day or night"},
+        {"an unknown network", "save show --network lan", 2, "--network: 'lan' is not wifi, carrier or none"},
+        {"a scene in the wrong case", "play --scene forestscene", 2, "--scene: 'forestscene' is not MainMenuScene, "},
+        {"a car with no value", "sim --car", 2, "overtake: --car needs a value"},
+        {"seconds with no value", "sim --seconds", 2, "overtake: --seconds needs a value"},
+        {"a network with no value", "play --network", 2, "overtake: --network needs a value"},
+        {"a seed given twice", "sim --seed 1 --seed 2", 2, "overtake: --seed is given more than once"},
+        {"a script that is not there", "sim --script /no/such/script.txt", 2, "--script: no file '/no/such/script.txt'"},
+        {"a script that is a folder", "sim --script /tmp", 2, "--script: '/tmp' is a folder, not a file"},
+        {"save with nothing to do", "save", 2, "overtake: save needs show or set"},
         {"seconds that are text", "sim --seconds abc", 2, "overtake: --seconds: 'abc' is not a number"},
         {"seconds in hex", "sim --seconds 0x10", 2, "'0x10' is not a number"},
         {"seconds with a comma", "sim --seconds 1,5", 2, "'1,5' is not a number"},
@@ -264,6 +275,85 @@ TEST(CommandLineTest, HelpOfEachRunCommandNamesEveryScene) {
         for (const char* scene : {"MainMenuScene", "CityDayScene", "CityNightScene", "SubDayScene", "SubNightScene",
                                   "ForestScene", "BeachScene"})
             EXPECT_NE(r.out.find(scene), std::string::npos) << cmd << " " << scene;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// `save show` exits 0 only for a save it could read (or none yet); for one it could not, it still
+// prints the defaults, says so in one line and exits 3, leaving the file as it was.
+TEST(CommandLineTest, SaveShowSaysWhenItShowedTheDefaults) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> prepare;  // on the save file's path
+        int status;
+        int money;
+        const char* message;  // the one line on stderr, or "" for none
+    };
+    const Case cases[] = {
+        {"no save yet", [](const std::filesystem::path&) {}, 0, 0, ""},
+        {"a good save",
+         [](const std::filesystem::path& file) {
+             ASSERT_EQ(runOvertake("save set money=5 --data-dir " + file.parent_path().string()).status, 0);
+         },
+         0, 5, ""},
+        {"a file of junk", [](const std::filesystem::path& file) { std::ofstream(file) << "junk"; }, 3, 0,
+         "overtake: save show: The save file cannot be read (not an MS-NRBF stream"},
+        {"an empty file", [](const std::filesystem::path& file) { std::ofstream{file}; }, 3, 0,
+         "; shown are the defaults"},
+        {"a folder in its place", [](const std::filesystem::path& file) { std::filesystem::create_directory(file); }, 3,
+         0, "overtake: save show: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataDir data;
+        const std::filesystem::path file = data.path() / "playerData.dat";
+        c.prepare(file);
+        const bool existed = std::filesystem::exists(file);
+        const auto r = runOvertake("save show --data-dir " + data.path().string());
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["money"], c.money);
+        if (*c.message) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+        EXPECT_EQ(std::filesystem::exists(file), existed) << "show moves nothing";
+    }
+}
+
+// The log of a normal start (loading and saving the save file, the connectivity check) goes to
+// stderr only with --verbose; a warning prints either way.
+TEST(CommandLineTest, TheLogOfANormalRunShowsOnlyWithVerbose) {
+    struct Case {
+        const char* name;
+        const char* command;
+        bool damaged;          // a save file that cannot be read
+        const char* present;   // a line stderr holds, or "" for an empty stderr
+    };
+    const Case cases[] = {
+        {"a quiet run", "sim --seconds 0.2", false, ""},
+        {"a loud run", "sim --seconds 0.2 --verbose", false, "LoadingCompleted"},
+        {"a quiet shot", "shot SHOT --at 0.05 --size 64x48", false, ""},
+        {"a loud shot", "shot SHOT --at 0.05 --size 64x48 --verbose", false, "Loading"},
+        {"a quiet save", "save set money=3", false, ""},
+        {"a loud save", "save set money=3 --verbose", false, "SavingCompleted"},
+        {"a quiet run with a damaged save", "sim --seconds 0.2", true, "warning: The save file cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataDir data;
+        ASSERT_EQ(runOvertake("save set money=1 --data-dir " + data.path().string()).status, 0);
+        if (c.damaged) std::ofstream(data.file("playerData.dat"), std::ios::trunc) << "junk";
+        std::string command = c.command;
+        if (const auto at = command.find("SHOT"); at != std::string::npos) command.replace(at, 4, data.file("s.png"));
+        const auto r = runOvertake(command + " --data-dir " + data.path().string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (*c.present) EXPECT_NE(r.err.find(c.present), std::string::npos) << r.err;
+        else EXPECT_EQ(r.err, "");
     }
 }
 
