@@ -140,11 +140,11 @@ nlohmann::ordered_json toJson(const game::SaveManager& save) {
 }
 
 // What went wrong while `show` read the save file, from the warnings and errors it logged
-// (held back from stderr, so that the command says it in one line of its own); empty when
-// nothing did.
+// (held back from stderr unless verbose, so that the command says it in one line of its own);
+// empty when nothing did.
 class ShowProblems {
 public:
-    ShowProblems() { engine::Debug::setStderrEnabled(false); }
+    explicit ShowProblems(bool verbose) { engine::Debug::setStderrEnabled(verbose); }
     ~ShowProblems() { engine::Debug::setStderrEnabled(true); }
     std::string first() const {
         for (const engine::Debug::Line& line : capture_.lines())
@@ -186,7 +186,7 @@ int runSave(const SaveOptions& o) {
     std::optional<ShowProblems> problems;
     if (o.action == "show") {
         readOnly.emplace();
-        problems.emplace();
+        problems.emplace(o.common.verbose);
     }
     engine::Application::setHeadless(true);
     engine::Engine engine;

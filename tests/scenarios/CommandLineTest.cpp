@@ -341,6 +341,8 @@ TEST(CommandLineTest, TheLogOfANormalRunShowsOnlyWithVerbose) {
         {"a loud shot", "shot SHOT --at 0.05 --size 64x48 --verbose", false, "Loading"},
         {"a quiet save", "save set money=3", false, ""},
         {"a loud save", "save set money=3 --verbose", false, "SavingCompleted"},
+        {"a quiet show", "save show", false, ""},
+        {"a loud show", "save show --verbose", false, "LoadingCompleted"},
         {"a quiet run with a damaged save", "sim --seconds 0.2", true, "warning: The save file cannot be read"},
     };
     for (const Case& c : cases) {
