@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Overtake: an arcade driving game on an endless road"};
     cli.require_subcommand(0, 1);
     cli.set_version_flag("--version", "overtake " OVERTAKE_VERSION, "Print the version and exit");
+    bool verboseFirst = false;  // `overtake --verbose [command]`
+    cli.add_flag("--verbose", verboseFirst, "Also print the log of a normal run (loading, saving, ...)");
 
     app::PlayOptions play;
     auto* playCmd = cli.add_subcommand("play", "Play in a window, from the title (the default)");
@@ -89,7 +91,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     // A normal run's log (loading, saving, connectivity) only on request; warnings and errors always.
-    const bool verbose = play.common.verbose || sim.common.verbose || shot.common.verbose || save.common.verbose;
+    const bool verbose =
+        verboseFirst || play.common.verbose || sim.common.verbose || shot.common.verbose || save.common.verbose;
+    if (verbose) play.common.verbose = sim.common.verbose = shot.common.verbose = save.common.verbose = true;
     engine::Debug::setStderrLevel(verbose ? engine::Debug::Level::Info : engine::Debug::Level::Warning);
 
     try {

@@ -337,6 +337,7 @@ TEST(CommandLineTest, TheLogOfANormalRunShowsOnlyWithVerbose) {
     const Case cases[] = {
         {"a quiet run", "sim --seconds 0.2", false, ""},
         {"a loud run", "sim --seconds 0.2 --verbose", false, "LoadingCompleted"},
+        {"verbose before the command", "--verbose sim --seconds 0.2", false, "LoadingCompleted"},
         {"a quiet shot", "shot SHOT --at 0.05 --size 64x48", false, ""},
         {"a loud shot", "shot SHOT --at 0.05 --size 64x48 --verbose", false, "Loading"},
         {"a quiet save", "save set money=3", false, ""},
