@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/UsageError.h"
+#include "content/data/DataFile.h"
 #include "content/scenes/Autopilot.h"
 #include "content/scenes/SceneRegistry.h"
 #include "engine/core/Application.h"
@@ -31,6 +32,8 @@ void GameBoot::prepare(engine::Engine& engine, const CommonOptions& common) {
     else engine::Reachability::clearOverride();
     // The offline ad advertises the game itself.
     if (auto* offline = dynamic_cast<engine::OfflineAdsService*>(&engine::AdsService::current())) offline->title = "OVERTAKE";
+    // A damaged data file stops every command here, before any window or scene.
+    content::DataFile::checkAll();
     game::GameExecutionOrder::install();
     content::SceneRegistry::registerAll(engine.scenes());
 }

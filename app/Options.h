@@ -10,6 +10,7 @@ namespace app {
 struct CommonOptions {
     std::string dataDir;   // empty: the default data folder
     std::string network;   // "", "wifi", "carrier" or "none"
+    bool verbose = false;  // the log of a normal run on stderr too
 };
 
 // What a run of a scene is made of (sim, shot and play share it).
