@@ -335,9 +335,8 @@ std::optional<std::string> InputSystem::takeCapturedKey() {
 }
 
 void InputSystem::noteDevice(InputDevice device) {
-    if (device == lastDevice_) return;
     lastDevice_ = device;
-    OnDeviceChanged.raise();
+    OnDeviceUsed.raise();
 }
 
 bool InputSystem::rumble(float low, float high, uint32_t ms) {

@@ -109,10 +109,10 @@ public:
     float padDeadZone = 0.19f;  // stick share that reads 0; the rest is rescaled to 0..1
 
     // The device of the last key press, pad button or stick, mouse press or touch (a pointer
-    // id >= 0). OnDeviceChanged is raised when it changes, at once, so a touch pointer going
+    // id >= 0). OnDeviceUsed is raised at each of those uses, at once, so a touch pointer going
     // down reaches widgets shown for it in the same frame.
     InputDevice lastDevice() const { return lastDevice_; }
-    Event OnDeviceChanged;
+    Event OnDeviceUsed;
 
     // Shakes the first game pad: motor strengths 0..1 for `ms` milliseconds. Every request is
     // counted (headless too, for tests); true when a real pad took it.

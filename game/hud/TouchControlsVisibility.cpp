@@ -8,7 +8,7 @@ namespace game {
 void TouchControlsVisibility::onCreate() {
     for (engine::Graphic* g : gameObject().getComponentsInChildren<engine::Graphic>(true))
         looks_.push_back({g, g->color(), g->raycastTarget()});
-    engine::InputSystem::current().OnDeviceChanged.subscribe(this, [this] { follow(); });
+    engine::InputSystem::current().OnDeviceUsed.subscribe(this, [this] { follow(); });
     follow();
 }
 

@@ -134,6 +134,7 @@ TEST_F(KeyBindingInputTest, TheLastDeviceUsed) {
         const char* name;
         std::function<void(InputSystem&)> use;
         InputDevice device;
+        bool counts;  // raises OnDeviceUsed
     };
     SDL_Event stick{};
     stick.type = SDL_CONTROLLERAXISMOTION;
@@ -141,27 +142,25 @@ TEST_F(KeyBindingInputTest, TheLastDeviceUsed) {
     stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
     stick.caxis.value = 30000;
     const Case cases[] = {
-        {"a finger", [](InputSystem& i) { i.pointerDown(0, {10, 10}); i.pointerUp(0, {10, 10}); }, InputDevice::Touch},
-        {"a key", [](InputSystem& i) { i.tapKey("a"); }, InputDevice::Keyboard},
-        {"a pad button", [](InputSystem& i) { i.tapKey("pad a"); }, InputDevice::Pad},
-        {"the mouse", [](InputSystem& i) { i.pointerDown(-1, {10, 10}); i.pointerUp(-1, {10, 10}); }, InputDevice::Mouse},
-        {"a second finger", [](InputSystem& i) { i.pointerDown(1, {10, 10}); i.pointerUp(1, {10, 10}); }, InputDevice::Touch},
-        {"a pad stick", [stick](InputSystem& i) { i.handleSdlEvent(stick); }, InputDevice::Pad},
-        {"a mouse move is no use", [](InputSystem& i) { i.pointerMove(-1, {20, 20}); }, InputDevice::Pad},
+        {"a finger", [](InputSystem& i) { i.pointerDown(0, {10, 10}); i.pointerUp(0, {10, 10}); }, InputDevice::Touch, true},
+        {"a key", [](InputSystem& i) { i.tapKey("a"); }, InputDevice::Keyboard, true},
+        {"the same key again", [](InputSystem& i) { i.tapKey("a"); }, InputDevice::Keyboard, true},
+        {"a pad button", [](InputSystem& i) { i.tapKey("pad a"); }, InputDevice::Pad, true},
+        {"the mouse", [](InputSystem& i) { i.pointerDown(-1, {10, 10}); i.pointerUp(-1, {10, 10}); }, InputDevice::Mouse, true},
+        {"a second finger", [](InputSystem& i) { i.pointerDown(1, {10, 10}); i.pointerUp(1, {10, 10}); }, InputDevice::Touch, true},
+        {"a pad stick", [stick](InputSystem& i) { i.handleSdlEvent(stick); }, InputDevice::Pad, true},
+        {"a mouse move is no use", [](InputSystem& i) { i.pointerMove(-1, {20, 20}); }, InputDevice::Pad, false},
     };
     in.addVirtualPad(3);
-    int changes = 0;
-    in.OnDeviceChanged.subscribe(nullptr, [&] { ++changes; });
-    int expectedChanges = 0;
-    InputDevice last = InputDevice::None;
+    int uses = 0;
+    in.OnDeviceUsed.subscribe(nullptr, [&] { ++uses; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const int before = uses;
         c.use(in);
         frame();
         EXPECT_EQ(in.lastDevice(), c.device);
-        if (c.device != last) ++expectedChanges;
-        last = c.device;
-        EXPECT_EQ(changes, expectedChanges);
+        EXPECT_EQ(uses > before, c.counts);
     }
 }
 
