@@ -3,9 +3,14 @@
 // settings file written only when the store has one.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameBoot.h"
 #include "app/Options.h"
@@ -19,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/AudioControlsMenu.h"
+#include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
 using engine::InputAction;
@@ -206,4 +212,37 @@ TEST(SettingsPage, ReboundKeysDriveTheAxesInARun) {
         input.releaseKey(c.key);
         rig.seconds(0.05);
     }
+}
+
+// sim is a repeatable run: a player's settings file, here one that moves the gas off the arrow
+// the script holds, changes nothing in it, and the file is left as it was.
+TEST(SettingsPage, SimIgnoresThePlayersSettingsFile) {
+    testsupport::TempDataDir config;
+    const std::string script = config.file("hold.txt");
+    std::ofstream(script) << "0 key-down up\n";
+    auto run = [&] {
+        testsupport::TempDataDir data;
+        const testsupport::CommandResult r = testsupport::runOvertake(
+            "sim --scene ForestScene --seconds 8 --seed 3 --script " + script + " --report - --data-dir " +
+            data.path().string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        nlohmann::json report = nlohmann::json::parse(r.out);
+        report.erase("wallSeconds");
+        return report;
+    };
+    const nlohmann::json plain = run();
+    ASSERT_GT(plain["player"]["speed"].get<double>(), 1.0) << "the held arrow drives";
+    const std::string path = config.file("overtake/settings.json");
+    std::filesystem::create_directories(config.file("overtake"));
+    std::ofstream(path) << R"({"keys": {"gas": ["i"], "brake": ["k"]}})";
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    const nlohmann::json withFile = run();
+    if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(withFile, plain);
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              R"({"keys": {"gas": ["i"], "brake": ["k"]}})");
 }
