@@ -28,7 +28,7 @@ game::OptionsMenuMaster& OptionsPanel::build(engine::GameObject& parent, Kind ki
     // The captions are the switches' labels; they start as a fresh save would show them.
     engine::Button& bloom = W::button(box, "BloomButton", "Bloom: Off", glm::vec2(0, 90));
     engine::Button& vignette = W::button(box, "VignetteButton", "Vinette: Off", glm::vec2(0, 10));
-    engine::Button& audio = W::button(box, "AudioControlsButton", "SOUND & KEYS", glm::vec2(0, -70));
+    engine::Button& audio = W::button(box, "AudioControlsButton", "Sound & Keys", glm::vec2(0, -70));
     engine::Button& back = W::button(box, "BackButton", "BACK", glm::vec2(0, -170), glm::vec2(220, 56));
     options.bloomOnOffText = &W::captionOf(bloom);
     options.vignetteOnOffText = &W::captionOf(vignette);

@@ -22,6 +22,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/AudioControlsMenu.h"
 #include "support/RunCommand.h"
@@ -245,4 +247,26 @@ TEST(SettingsPage, SimIgnoresThePlayersSettingsFile) {
     std::ifstream in(path);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
               R"({"keys": {"gas": ["i"], "brake": ["k"]}})");
+}
+
+// Without a mouse: Tab shows the focus on the page's first control, Return presses it, and a
+// key slot pressed by Return captures the next key rather than pressing again.
+TEST(SettingsPage, WorksByKeys) {
+    PageRig rig;
+    auto focused = [] {
+        engine::Button* b = engine::UiSystem::current().navigation().focused();
+        return b ? b->gameObject().name() : std::string("none");
+    };
+    rig.key("tab");
+    EXPECT_EQ(focused(), "MasterDownButton");
+    rig.key("return");
+    EXPECT_EQ(rig.caption("MasterValue"), "90%");
+    for (const char* k : {"right", "right"}) rig.key(k);
+    EXPECT_EQ(focused(), "GasKey1Button");
+    rig.key("return");
+    EXPECT_TRUE(rig.shown("KeyCapture"));
+    rig.key("return");
+    EXPECT_FALSE(rig.shown("KeyCapture"));
+    EXPECT_EQ(rig.settings().keys.keys(InputAction::Gas), (KeyBindings::Keys{"return", "w"}));
+    EXPECT_EQ(rig.caption("MasterValue"), "90%") << "the captured Return pressed nothing";
 }
