@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -29,50 +30,52 @@ struct Entry {
     std::function<nlohmann::json(const UserSettings&)> write;
 };
 
-Entry volume(const char* name, float UserSettings::* field) {
-    return {name, "must be a number from 0 to 1",
-            [field](const nlohmann::json& v, UserSettings& s) {
-                if (!v.is_number()) return false;
-                const double d = v.get<double>();
-                if (!std::isfinite(d) || d < 0.0 || d > 1.0) return false;
-                s.*field = static_cast<float>(d);
-                return true;
+// An entry stored in `field`, taken from the file when `parse` accepts the value.
+template <class T>
+Entry entry(const char* name, const char* expects, T UserSettings::* field,
+            std::optional<T> (*parse)(const nlohmann::json&)) {
+    return {name, expects,
+            [field, parse](const nlohmann::json& v, UserSettings& s) {
+                const std::optional<T> value = parse(v);
+                if (value) s.*field = *value;
+                return value.has_value();
             },
             [field](const UserSettings& s) { return nlohmann::json(s.*field); }};
 }
 
-Entry flag(const char* name, bool UserSettings::* field) {
-    return {name, "must be true or false",
-            [field](const nlohmann::json& v, UserSettings& s) {
-                if (!v.is_boolean()) return false;
-                s.*field = v.get<bool>();
-                return true;
-            },
-            [field](const UserSettings& s) { return nlohmann::json(s.*field); }};
+std::optional<float> volume(const nlohmann::json& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < 0.0 || d > 1.0) return std::nullopt;
+    return static_cast<float>(d);
 }
 
-Entry side(const char* name, int UserSettings::* field) {
-    return {name, "must be a whole number from 320 to 8192",
-            [field](const nlohmann::json& v, UserSettings& s) {
-                if (!v.is_number_integer()) return false;
-                const auto n = v.get<long long>();
-                if (n < UserSettings::kMinWindowSide || n > UserSettings::kMaxWindowSide) return false;
-                s.*field = static_cast<int>(n);
-                return true;
-            },
-            [field](const UserSettings& s) { return nlohmann::json(s.*field); }};
+std::optional<bool> flag(const nlohmann::json& v) {
+    if (!v.is_boolean()) return std::nullopt;
+    return v.get<bool>();
 }
+
+std::optional<int> side(const nlohmann::json& v) {
+    if (!v.is_number_integer()) return std::nullopt;
+    const auto n = v.get<long long>();
+    if (n < UserSettings::kMinWindowSide || n > UserSettings::kMaxWindowSide) return std::nullopt;
+    return static_cast<int>(n);
+}
+
+constexpr const char* kVolume = "must be a number from 0 to 1";
+constexpr const char* kFlag = "must be true or false";
+constexpr const char* kSide = "must be a whole number from 320 to 8192";
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = {
-        volume("masterVolume", &UserSettings::masterVolume),
-        volume("effectsVolume", &UserSettings::effectsVolume),
-        volume("engineVolume", &UserSettings::engineVolume),
-        flag("muted", &UserSettings::muted),
-        flag("fullscreen", &UserSettings::fullscreen),
-        side("windowWidth", &UserSettings::windowWidth),
-        side("windowHeight", &UserSettings::windowHeight),
-        flag("vsync", &UserSettings::vsync),
+        entry("masterVolume", kVolume, &UserSettings::masterVolume, volume),
+        entry("effectsVolume", kVolume, &UserSettings::effectsVolume, volume),
+        entry("engineVolume", kVolume, &UserSettings::engineVolume, volume),
+        entry("muted", kFlag, &UserSettings::muted, flag),
+        entry("fullscreen", kFlag, &UserSettings::fullscreen, flag),
+        entry("windowWidth", kSide, &UserSettings::windowWidth, side),
+        entry("windowHeight", kSide, &UserSettings::windowHeight, side),
+        entry("vsync", kFlag, &UserSettings::vsync, flag),
     };
     return table;
 }
