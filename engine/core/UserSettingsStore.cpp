@@ -17,19 +17,28 @@ void UserSettingsStore::open(const std::string& path) {
 
 void UserSettingsStore::change(const UserSettings& settings) {
     if (settings == settings_) return;
+    // The window is only touched when its own settings change, so a volume step does not undo
+    // an F11 the player pressed.
+    const bool display = settings.fullscreen != settings_.fullscreen || settings.windowWidth != settings_.windowWidth ||
+                         settings.windowHeight != settings_.windowHeight || settings.vsync != settings_.vsync;
     settings_ = settings;
-    apply();
+    applySoundAndKeys();
+    if (display && applyDisplay) applyDisplay(settings_);
     if (!path_.empty()) UserSettingsFile::write(path_, settings_);
 }
 
 void UserSettingsStore::apply() const {
+    applySoundAndKeys();
+    if (applyDisplay) applyDisplay(settings_);
+}
+
+void UserSettingsStore::applySoundAndKeys() const {
     AudioSystem& audio = AudioSystem::current();
     audio.setMasterVolume(settings_.masterVolume);
     audio.setBusVolume(AudioBus::Effects, settings_.effectsVolume);
     audio.setBusVolume(AudioBus::Engine, settings_.engineVolume);
     audio.setMuted(settings_.muted);
     InputSystem::current().setKeyBindings(settings_.keys);
-    if (applyDisplay) applyDisplay(settings_);
 }
 
 }  // namespace engine

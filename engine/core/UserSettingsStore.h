@@ -20,7 +20,8 @@ public:
     void open(const std::string& path);
     const std::string& path() const { return path_; }
     const UserSettings& settings() const { return settings_; }
-    // Applies the settings at once and writes the file.
+    // Applies the settings at once (the display hook only when fullscreen, size or vsync
+    // changed) and writes the file.
     void change(const UserSettings& settings);
     // Puts the settings into the audio system, the input system and the display hook.
     void apply() const;
@@ -29,6 +30,8 @@ public:
     std::function<void(const UserSettings&)> applyDisplay;
 
 private:
+    void applySoundAndKeys() const;
+
     std::string path_;
     UserSettings settings_;
 };

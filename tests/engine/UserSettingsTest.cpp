@@ -278,8 +278,13 @@ TEST(UserSettingsStore, ChangesApplyAtOnceAndReachTheFileOnlyWhenOpened) {
         EXPECT_TRUE(audio.muted());
         EXPECT_EQ(engine::InputSystem::current().keyBindings(), changed().keys);
         EXPECT_EQ(displayed, 2);  // opened, changed
+        UserSettings quieter = changed();
+        quieter.masterVolume = 0.2f;
+        store.change(quieter);
+        EXPECT_EQ(displayed, 2) << "a volume step leaves the window alone";
+        EXPECT_FLOAT_EQ(audio.masterVolume(), 0.2f);
         EXPECT_EQ(std::filesystem::exists(path), c.written);
-        if (c.written) EXPECT_EQ(UserSettingsFile::read(path), changed());
+        if (c.written) EXPECT_EQ(UserSettingsFile::read(path), quieter);
     }
 }
 
