@@ -56,9 +56,9 @@ int runPlay(const PlayOptions& o) {
     engine::Random::initState(std::random_device{}());
 
     // Only play reads the player's settings; sim and shot keep the defaults, so they repeat.
-    engine::UserSettingsStore& settings = engine::UserSettingsStore::current();
-    settings.open(engine::UserSettingsFile::defaultPath());
-    const engine::UserSettings& chosen = settings.settings();
+    const std::string settingsFile = engine::UserSettingsFile::defaultPath();
+    const engine::UserSettings chosen =
+        settingsFile.empty() ? engine::UserSettings{} : engine::UserSettingsFile::read(settingsFile);
     engine::RenderSystem::Options ro;
     ro.window.title = "Overtake";
     ro.window.fullscreen = o.fullscreen || chosen.fullscreen;
@@ -68,6 +68,11 @@ int runPlay(const PlayOptions& o) {
     ro.window.vsync = chosen.vsync;
     engine::RenderSystem renderer(engine, ro);
     engine::Window& window = renderer.window();
+    // The window first, so the systems keep their order (the renderer ahead of input and sound).
+    // The window is made as the settings say (or fullscreen by --fullscreen); from now on the
+    // page's changes reach it.
+    engine::UserSettingsStore& settings = engine::UserSettingsStore::current();
+    settings.open(settingsFile, chosen);
     settings.applyDisplay = [&window](const engine::UserSettings& s) {
         window.setSize(s.windowWidth, s.windowHeight);
         window.setFullscreen(s.fullscreen);

@@ -10,8 +10,12 @@ namespace engine {
 UserSettingsStore& UserSettingsStore::current() { return Engine::current().ensureSystem<UserSettingsStore>(); }
 
 void UserSettingsStore::open(const std::string& path) {
+    open(path, path.empty() ? UserSettings{} : UserSettingsFile::read(path));
+}
+
+void UserSettingsStore::open(const std::string& path, const UserSettings& read) {
     path_ = path;
-    settings_ = path.empty() ? UserSettings{} : UserSettingsFile::read(path);
+    settings_ = read;
     apply();
 }
 

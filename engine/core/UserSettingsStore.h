@@ -18,6 +18,8 @@ public:
 
     // Reads the file (see UserSettingsFile) and applies what it holds; later changes go there.
     void open(const std::string& path);
+    // The same with the file's settings read already (the window is made from them first).
+    void open(const std::string& path, const UserSettings& read);
     const std::string& path() const { return path_; }
     const UserSettings& settings() const { return settings_; }
     // Applies the settings at once (the display hook only when fullscreen, size or vsync

@@ -54,7 +54,6 @@ public:
     void CancelRebind();
     void ResetKeys();
 
-    bool rebinding() const { return rebinding_; }
     // What the page shows, kept in step with the settings.
     void Refresh();
     static std::string keyCaption(const std::string& key);

@@ -269,4 +269,7 @@ TEST(SettingsPage, WorksByKeys) {
     EXPECT_FALSE(rig.shown("KeyCapture"));
     EXPECT_EQ(rig.settings().keys.keys(InputAction::Gas), (KeyBindings::Keys{"return", "w"}));
     EXPECT_EQ(rig.caption("MasterValue"), "90%") << "the captured Return pressed nothing";
+    rig.click("ResetKeysButton");
+    EXPECT_EQ(rig.settings().keys, KeyBindings{});
+    EXPECT_EQ(rig.caption("GasKey1Button"), "UP");
 }
