@@ -131,3 +131,32 @@ TEST(PlayerDevices, ThePadRumblesOnACostlyHitAndHarderOnTheWreck) {
         EXPECT_EQ(input.lastRumble().ms, c.pulse.ms);
     }
 }
+
+// The pause key on the sound and keys page of a paused run steps back to the pause menu, and
+// the options open on their own box the next time.
+TEST(PlayerDevices, ThePauseKeyLeavesTheSettingsPageForThePauseMenu) {
+    DriveRig rig;
+    engine::UserSettings s = engine::UserSettingsStore::current().settings();
+    s.keys.setKeys(engine::InputAction::Pause, {"p", ""});
+    engine::UserSettingsStore::current().change(s);
+    auto click = [&](const char* name) {
+        ASSERT_TRUE(engine::EventSystem::current().click(name)) << name;
+        rig.frames(1);
+    };
+    auto shown = [](const char* name) {
+        GameObject* g = GameObject::find(name);
+        return g && g->activeInHierarchy();
+    };
+    click("PauseButton");
+    click("PauseMenu/OptionsButton");
+    click("AudioControlsButton");
+    ASSERT_TRUE(shown("AudioControlsPage"));
+    InputSystem::current().tapKey("p");
+    rig.frames(2);
+    EXPECT_FALSE(shown("AudioControlsPage"));
+    EXPECT_FALSE(shown("OptionsMenuUI"));
+    EXPECT_TRUE(shown("PauseMenu"));
+    click("PauseMenu/OptionsButton");
+    EXPECT_TRUE(shown("OptionsBox"));
+    EXPECT_FALSE(shown("AudioControlsPage"));
+}
