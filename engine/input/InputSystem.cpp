@@ -317,6 +317,7 @@ void InputSystem::pointerDown(int id, glm::vec2 position) { queue_.push_back({Ki
 void InputSystem::pointerMove(int id, glm::vec2 position) { queue_.push_back({Kind::PointerMove, {}, id, position}); }
 void InputSystem::pointerUp(int id, glm::vec2 position) { queue_.push_back({Kind::PointerUp, {}, id, position}); }
 void InputSystem::mouseLeft() { queue_.push_back({Kind::MouseLeft, {}}); }
+
 void InputSystem::beginKeyCapture() {
     capturing_ = true;
     captured_.reset();
