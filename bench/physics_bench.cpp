@@ -8,9 +8,9 @@
 //   wheel points, with a trigger zone around the player; once as described, once with the front
 //   wheel points re-aimed every step as the game's steering does (their grip rays then differ
 //   from their spring rays and cannot reuse them).
-// The two sides take turns in rounds: each round puts its cars back where they started, lets
-// them settle onto their springs (so every timed step has the same contacts), then times a run of
-// steps; the ratio of the medians per car is what to read. The CPU is kept busy for a moment
+// The two sides take turns: each round puts both sides' cars back where they started, lets them
+// settle onto their springs (so every timed step has the same contacts), then times them in
+// alternating blocks of steps; the median of the rounds' ratios per car is what to read. The CPU is kept busy for a moment
 // before the first round so its clock has ramped up. Also reported: heap allocations per step
 // after warm-up, operator new and Bullet's own allocator (which does not go through operator new).
 
@@ -95,6 +95,7 @@ struct Side {
     std::function<double()> timedStep;
     int cars = 0;
     std::vector<double> times;  // microseconds a step, counted rounds only
+    std::vector<double> round;  // this round's
     size_t newCalls = 0, bulletCalls = 0, steps = 0;
 
     Side(std::function<void()> r, std::function<void()> s, std::function<double()> t, int n)
@@ -106,46 +107,54 @@ struct Side {
         step();
         return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
     }
-    void round(bool counted) {
+    void settle() {
         reset();
+        round.clear();
         for (int i = 0; i < kSettleSteps; ++i) step();
+    }
+    void block(int n) {
         const size_t newBefore = AllocationCounter::allocations, bulletBefore = g_bulletCalls;
-        for (int i = 0; i < kTimedSteps; ++i) {
-            const double us = timed();
-            if (counted) times.push_back(us);
-        }
-        if (!counted) return;
+        for (int i = 0; i < n; ++i) round.push_back(timed());
         newCalls += AllocationCounter::allocations - newBefore;
         bulletCalls += g_bulletCalls - bulletBefore;
-        steps += kTimedSteps;
+        steps += static_cast<size_t>(n);
     }
-    double medianPerCar() { return bench::median(times) / cars; }
+    double roundPerCar() { return bench::median(round) / cars; }
 };
 
-// Both sides in turns, round after round; reports each side's median step and cost per car, the
-// allocations per step, and the ratio of the costs per car.
+// Both sides in turns. Each round settles both, then times them in alternating blocks of steps,
+// so that whatever else the machine does falls on both alike; a round's ratio is that of its two
+// medians per car, and the ratio reported is the median of the rounds'. Also reported: each
+// side's median step and cost per car, and our allocations per step.
 void compare(benchmark::State& state, Side& ours, Side& bullet) {
+    constexpr int kBlock = 10;
     spin(0.3);
-    for (Side* s : {&ours, &bullet}) s->times.reserve(kRounds * kTimedSteps);
+    std::vector<double> ratios;
     int round = 0;
     for (auto _ : state) {
-        const bool counted = round++ >= kWarmUpRounds;
-        // Alternate who goes first, so neither side always follows the other's cache footprint.
-        Side& first = round % 2 ? ours : bullet;
-        Side& second = round % 2 ? bullet : ours;
-        first.round(counted);
-        second.round(counted);
+        ours.settle();
+        bullet.settle();
+        for (int b = 0; b < kTimedSteps / kBlock; ++b) {
+            // Alternate who goes first, so neither side always follows the other's cache footprint.
+            (b % 2 ? bullet : ours).block(kBlock);
+            (b % 2 ? ours : bullet).block(kBlock);
+        }
+        if (round++ < kWarmUpRounds) {
+            ours.newCalls = ours.bulletCalls = ours.steps = 0;
+            continue;
+        }
+        for (Side* s : {&ours, &bullet}) s->times.insert(s->times.end(), s->round.begin(), s->round.end());
+        ratios.push_back(ours.roundPerCar() / bullet.roundPerCar());
     }
     // Counted before the counters below, whose map allocates.
     auto perStep = [](size_t calls, const Side& s) { return s.steps ? double(calls) / double(s.steps) : 0.0; };
     const double oursNew = perStep(ours.newCalls, ours), oursBullet = perStep(ours.bulletCalls, ours);
-    const double oursCar = ours.medianPerCar(), bulletCar = bullet.medianPerCar();
     state.counters["cars"] = ours.cars;
     state.counters["ours_step_us"] = bench::median(ours.times);
-    state.counters["ours_us_per_car"] = oursCar;
+    state.counters["ours_us_per_car"] = bench::median(ours.times) / ours.cars;
     state.counters["bullet_step_us"] = bench::median(bullet.times);
-    state.counters["bullet_us_per_car"] = bulletCar;
-    state.counters["ours_to_bullet"] = oursCar / bulletCar;
+    state.counters["bullet_us_per_car"] = bench::median(bullet.times) / bullet.cars;
+    state.counters["ours_to_bullet"] = bench::median(ratios);
     state.counters["ours_new_per_step"] = oursNew;
     state.counters["ours_bullet_allocs_per_step"] = oursBullet;
 }
