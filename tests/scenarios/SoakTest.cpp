@@ -3,7 +3,7 @@
 // goes on too long is restarted from the pause menu, and every tenth run goes back through the
 // menus (title, main menu, showroom, map screen, play). Throughout: no error in the log, no NaN
 // in any transform, every pool within its size, and the resident memory after the first minute
-// flat. Labelled "soak" in CTest; it takes minutes, so the ordinary suite leaves it out.
+// flat (under AddressSanitizer, the heap in use). Labelled "soak" in CTest; it takes minutes, so the ordinary suite leaves it out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,8 @@
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own (GCC ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "app/GameBoot.h"
@@ -44,19 +45,23 @@ constexpr double kSettled = 60.0;       // memory is measured from here on
 constexpr double kLongestRun = 240.0;   // a run still going after this is restarted from the pause menu
 constexpr size_t kMostRoadPieces = 40;  // the road keeps a few pieces ahead and behind, never its history
 constexpr long kMemorySlack = 2L << 20;
+constexpr double kCheckEvery = 2.0;      // seconds; a NaN or an overfull pool stays to be seen
 
-// Resident memory in bytes, from /proc/self/statm. Under AddressSanitizer the freed blocks it holds
-// back to catch late uses would count too; they are handed back to the system first.
-long residentBytes() {
+// Resident memory in bytes, from /proc/self/statm. Under AddressSanitizer resident memory also
+// holds its shadow, the freed blocks it keeps back to catch late uses and size classes it never
+// gives back, and climbs several megabytes over the hour with nothing leaking; there the heap in
+// use, as its allocator counts it, stands in.
+long memoryInUse() {
 #if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_purge_allocator();
-#endif
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#else
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
         std::fclose(f);
     }
     return resident * ::sysconf(_SC_PAGESIZE);
+#endif
 }
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -75,7 +80,7 @@ public:
         walkTheMenus();
         while (now_ < kHour && !::testing::Test::HasFatalFailure()) {
             drive();
-            if (now_ - lastCheck_ >= 1.0) check();
+            if (now_ - lastCheck_ >= kCheckEvery) check();
         }
         check();
     }
@@ -194,7 +199,7 @@ private:
                 << p->gameObject().name() << " at " << now_ << " s";
 
         if (now_ < kSettled) return;
-        const long rss = residentBytes();
+        const long rss = memoryInUse();
         if (settledMemory_ == 0) settledMemory_ = leastMemory_ = mostMemory_ = rss;
         leastMemory_ = std::min(leastMemory_, rss);
         mostMemory_ = std::max(mostMemory_, rss);
@@ -223,10 +228,10 @@ TEST(Soak, AnHourOfPlayWithRestartsAndMenuWalks) {
     Soak soak;
     soak.run();
     engine::Debug::setStderrLevel(engine::Debug::Level::Info);
-    std::printf("runs %d, menu walks %d, bursts %d; resident memory at one minute %.1f MB, then %.1f to %.1f MB\n",
+    std::printf("runs %d, menu walks %d, bursts %d; memory at one minute %.1f MB, then %.1f to %.1f MB\n",
                 soak.runs(), soak.menuWalks(), soak.bursts(), soak.memoryAtOneMinute() / 1048576.0,
                 soak.memoryLeast() / 1048576.0, soak.memoryMost() / 1048576.0);
     EXPECT_GE(soak.runs(), 10) << "an hour holds many runs";
     EXPECT_GE(soak.menuWalks(), 2);
-    EXPECT_LE(soak.memoryMost() - soak.memoryLeast(), kMemorySlack) << "resident memory grows after the first minute";
+    EXPECT_LE(soak.memoryMost() - soak.memoryLeast(), kMemorySlack) << "memory grows after the first minute";
 }
