@@ -8,18 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/ExecutionOrder.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Script.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
 #include "game/world/ObjectPoolingMaster.h"
 #include "game/world/RoadSpawner.h"
@@ -34,7 +30,6 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kStep = 0.02;
 
 using TwoWayRun = bench::FullTrafficRun;
-using bench::StepClock;
 
 // The physics step with every pooled car on the road, the player's car standing. The frame of
 // 0.02 s runs exactly one physics step; the step clock times its physics phase alone (hooks,
