@@ -49,16 +49,31 @@ void AudioSystem::play(std::string_view sound, AudioBus bus, float gain, float p
 AudioSystem::LoopId AudioSystem::startLoop(std::string_view sound, AudioBus bus, float gain, float pitch) {
     const LoopId id = ++lastLoop_;
     const int index = bank_.find(sound);
-    if (index >= 0) send({AudioCommand::Kind::StartLoop, bus, static_cast<int16_t>(index), id, gain, pitch});
+    if (index < 0) return id;
+    if (LiveLoop* free = liveLoop(0)) *free = {id, static_cast<int16_t>(index), bus, gain, pitch};
+    send({AudioCommand::Kind::StartLoop, bus, static_cast<int16_t>(index), id, gain, pitch});
     return id;
 }
 
 void AudioSystem::setLoop(LoopId id, float gain, float pitch) {
-    if (id != 0) send({AudioCommand::Kind::SetLoop, AudioBus::Effects, -1, id, gain, pitch});
+    LiveLoop* l = id != 0 ? liveLoop(id) : nullptr;
+    if (!l) return;
+    l->gain = gain;
+    l->pitch = pitch;
+    send({AudioCommand::Kind::SetLoop, AudioBus::Effects, -1, id, gain, pitch});
 }
 
 void AudioSystem::stopLoop(LoopId id) {
-    if (id != 0) send({AudioCommand::Kind::StopLoop, AudioBus::Effects, -1, id});
+    LiveLoop* l = id != 0 ? liveLoop(id) : nullptr;
+    if (!l) return;
+    *l = {};
+    send({AudioCommand::Kind::StopLoop, AudioBus::Effects, -1, id});
+}
+
+AudioSystem::LiveLoop* AudioSystem::liveLoop(LoopId id) {
+    for (LiveLoop& l : loops_)
+        if (l.id == id) return &l;
+    return nullptr;
 }
 
 void AudioSystem::send(const AudioCommand& c) {
@@ -66,17 +81,16 @@ void AudioSystem::send(const AudioCommand& c) {
     if (deviceOpen() || capturing()) ring_.push(c);
 }
 
-void AudioSystem::sendVolumes() {
-    setMasterVolume(master_);
-    setBusVolume(AudioBus::Effects, effectsBus_);
-    setBusVolume(AudioBus::Engine, engineBus_);
-    setMuted(muted_);
+void AudioSystem::sendLoops() {
+    for (const LiveLoop& l : loops_)
+        if (l.id != 0) send({AudioCommand::Kind::StartLoop, l.bus, l.sound, l.id, l.gain, l.pitch});
 }
 
 bool AudioSystem::openDevice(std::string* error) {
     if (deviceOpen()) return true;
     if (capturing()) return false;
     std::string why;
+    mixer_.setLevels(master_, effectsBus_, engineBus_, muted_);  // before SDL's thread starts on it
     device_ = AudioDevice::open(&AudioSystem::fillFromDevice, this, why);
     if (!device_) {
         Debug::log("audio: no sound (" + why + ")");
@@ -84,7 +98,7 @@ bool AudioSystem::openDevice(std::string* error) {
         return false;
     }
     Debug::log("audio: SDL's '" + device_->driver() + "' driver, 48 kHz stereo");
-    sendVolumes();
+    sendLoops();
     return true;
 }
 
@@ -104,7 +118,8 @@ bool AudioSystem::startCapture(const std::string& wavFile) {
     if (!wav_.open(wavFile, Mixer::kRate, 2)) return false;
     captureStart_ = Engine::exists() ? Engine::current().unscaledTime() : 0.0;
     captured_ = 0;
-    sendVolumes();
+    mixer_.setLevels(master_, effectsBus_, engineBus_, muted_);
+    sendLoops();
     return true;
 }
 

@@ -64,9 +64,18 @@ public:
 
 private:
     void send(const AudioCommand& c);
-    void sendVolumes();
+    void sendLoops();  // the live loops, to an output just opened
     static void fillFromDevice(void* self, float* out, size_t frames);
     void drainCommands();
+    // The loops running now, kept on this side so that an output opened later hears them too.
+    struct LiveLoop {
+        LoopId id = 0;
+        int16_t sound = -1;
+        AudioBus bus = AudioBus::Effects;
+        float gain = 0.0f, pitch = 1.0f;
+    };
+    LiveLoop* liveLoop(LoopId id);
+    static constexpr size_t kLiveLoops = 64;
 
     const SoundBank& bank_;
     float master_ = 1.0f;
@@ -74,6 +83,7 @@ private:
     float engineBus_ = 1.0f;
     bool muted_ = false;
     LoopId lastLoop_ = 0;
+    std::array<LiveLoop, kLiveLoops> loops_{};
 
     Mixer mixer_;
     CommandRing ring_;

@@ -52,6 +52,13 @@ void Mixer::apply(const AudioCommand& c) {
     }
 }
 
+void Mixer::setLevels(float master, float effectsBus, float engineBus, bool muted) {
+    master_ = clamped(master, 0.0f, 1.0f);
+    bus_ = {clamped(effectsBus, 0.0f, 1.0f), clamped(engineBus, 0.0f, 1.0f)};
+    muted_ = muted;
+    for (size_t b = 0; b < 2; ++b) busHeard_[b] = muted_ ? 0.0f : master_ * bus_[b];
+}
+
 Voice* Mixer::freeVoice() {
     Voice* oldest = nullptr;
     for (Voice& v : voices_) {

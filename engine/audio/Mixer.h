@@ -23,6 +23,8 @@ public:
     explicit Mixer(const SoundBank& bank) : bank_(bank) {}
 
     void apply(const AudioCommand& c);
+    // The volumes as they are from now on, with no glide: for an output that is just opening.
+    void setLevels(float master, float effectsBus, float engineBus, bool muted);
     // Adds nothing, overwrites `frames` stereo frames of `out`.
     void mix(float* out, size_t frames);
 
