@@ -127,25 +127,33 @@ void Mixer::mixBlock(float* out, size_t frames) {
         const float angle = (v.pan + 1.0f) * 0.785398163f;
         const float left = std::cos(angle) * 1.41421356f, right = std::sin(angle) * 1.41421356f;
         const float* ramp = busRamp_[busIndex(v.bus)].data();
+        const float* data = s.data();
+        const bool looped = v.sound->looped;
+        const float target = v.target;
+        const double pitch = v.pitch;
+        double pos = v.position;
         float g = v.gain;
+        bool ended = false;
         for (size_t i = 0; i < frames; ++i) {
-            g += (v.target - g) * kGlide;
-            const auto at = static_cast<size_t>(v.position);
-            const float frac = static_cast<float>(v.position - static_cast<double>(at));
-            const float a = s[at];
-            const float next = at + 1 < n ? s[at + 1] : (v.sound->looped ? s[0] : 0.0f);
+            g += (target - g) * kGlide;
+            const auto at = static_cast<size_t>(pos);
+            const float frac = static_cast<float>(pos - static_cast<double>(at));
+            const float a = data[at];
+            const float next = at + 1 < n ? data[at + 1] : (looped ? data[0] : 0.0f);
             const float x = (a + (next - a) * frac) * g * ramp[i];
             out[2 * i] += x * left;
             out[2 * i + 1] += x * right;
-            v.position += v.pitch;
-            if (v.position >= length) {
-                if (!v.sound->looped) {
-                    v.sound = nullptr;
+            pos += pitch;
+            if (pos >= length) {
+                if (!looped) {
+                    ended = true;
                     break;
                 }
-                v.position -= length;
+                pos -= length;
             }
         }
+        v.position = pos;
+        if (ended) v.sound = nullptr;
         v.gain = std::fabs(g - v.target) < 1e-6f ? v.target : g;
         if (v.sound && v.stopping && v.gain < kSilent) v.sound = nullptr;
     }

@@ -48,17 +48,18 @@ float peak(Mixer& m, double seconds, double settle = 0.05) {
 
 }  // namespace
 
-struct PoolCase {
+struct VoicePoolCase {
     const char* name;
     int loops, oneShots;
     int active, loopsLeft;
     uint64_t taken, refused;
 };
+void PrintTo(const VoicePoolCase& c, std::ostream* os) { *os << c.name; }
 
-class MixerPool : public ::testing::TestWithParam<PoolCase> {};
+class MixerPool : public ::testing::TestWithParam<VoicePoolCase> {};
 
 TEST_P(MixerPool, RunsOutOfVoicesGracefully) {
-    const PoolCase& c = GetParam();
+    const VoicePoolCase& c = GetParam();
     Mixer m(testBank());
     for (int i = 0; i < c.loops; ++i) m.apply(loop(i + 1));
     for (int i = 0; i < c.oneShots; ++i) m.apply(play(kBeep));
@@ -72,11 +73,11 @@ TEST_P(MixerPool, RunsOutOfVoicesGracefully) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MixerPool,
-    ::testing::Values(PoolCase{"RoomForAll", 2, 5, 7, 2, 0, 0},
-                      PoolCase{"OneShotsBeyondThePoolTakeTheOldest", 0, Mixer::kVoices + 5, Mixer::kVoices, 0, 5, 0},
-                      PoolCase{"LoopsKeepTheirVoices", Mixer::kVoices - 1, 4, Mixer::kVoices, Mixer::kVoices - 1, 3, 0},
-                      PoolCase{"AllLoopsRefuseMore", Mixer::kVoices, 3, Mixer::kVoices, Mixer::kVoices, 0, 3},
-                      PoolCase{"LoopsBeyondThePoolAreRefused", Mixer::kVoices + 1, 0, Mixer::kVoices, Mixer::kVoices, 0, 1}),
+    ::testing::Values(VoicePoolCase{"RoomForAll", 2, 5, 7, 2, 0, 0},
+                      VoicePoolCase{"OneShotsBeyondThePoolTakeTheOldest", 0, Mixer::kVoices + 5, Mixer::kVoices, 0, 5, 0},
+                      VoicePoolCase{"LoopsKeepTheirVoices", Mixer::kVoices - 1, 4, Mixer::kVoices, Mixer::kVoices - 1, 3, 0},
+                      VoicePoolCase{"AllLoopsRefuseMore", Mixer::kVoices, 3, Mixer::kVoices, Mixer::kVoices, 0, 3},
+                      VoicePoolCase{"LoopsBeyondThePoolAreRefused", Mixer::kVoices + 1, 0, Mixer::kVoices, Mixer::kVoices, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mixer, ALoopTakesTheOldestOneShotWhenThePoolIsFull) {
@@ -127,17 +128,18 @@ TEST(Mixer, UnknownSoundsPlayNothing) {
     EXPECT_EQ(m.activeVoices(), 0);
 }
 
-struct SilenceCase {
+struct MixSilenceCase {
     const char* name;
     AudioCommand change;
     AudioBus soundOn;
     bool silent;
 };
+void PrintTo(const MixSilenceCase& c, std::ostream* os) { *os << c.name; }
 
-class MixerSilence : public ::testing::TestWithParam<SilenceCase> {};
+class MixerSilence : public ::testing::TestWithParam<MixSilenceCase> {};
 
 TEST_P(MixerSilence, TurnedDownIsSilent) {
-    const SilenceCase& c = GetParam();
+    const MixSilenceCase& c = GetParam();
     Mixer m(testBank());
     m.apply(loop(1, c.soundOn));
     m.apply(c.change);
@@ -149,13 +151,13 @@ TEST_P(MixerSilence, TurnedDownIsSilent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MixerSilence,
     ::testing::Values(
-        SilenceCase{"Muted", {AudioCommand::Kind::SetMuted, AudioBus::Effects, -1, 0, 1.0f}, AudioBus::Engine, true},
-        SilenceCase{"Unmuted", {AudioCommand::Kind::SetMuted, AudioBus::Effects, -1, 0, 0.0f}, AudioBus::Engine, false},
-        SilenceCase{"MasterAtZero", {AudioCommand::Kind::SetMaster, AudioBus::Effects, -1, 0, 0.0f}, AudioBus::Effects, true},
-        SilenceCase{"EffectsBusAtZero", {AudioCommand::Kind::SetBus, AudioBus::Effects, -1, 0, 0.0f}, AudioBus::Effects, true},
-        SilenceCase{"EngineBusAtZeroLeavesEffects", {AudioCommand::Kind::SetBus, AudioBus::Engine, -1, 0, 0.0f},
+        MixSilenceCase{"Muted", {AudioCommand::Kind::SetMuted, AudioBus::Effects, -1, 0, 1.0f}, AudioBus::Engine, true},
+        MixSilenceCase{"Unmuted", {AudioCommand::Kind::SetMuted, AudioBus::Effects, -1, 0, 0.0f}, AudioBus::Engine, false},
+        MixSilenceCase{"MasterAtZero", {AudioCommand::Kind::SetMaster, AudioBus::Effects, -1, 0, 0.0f}, AudioBus::Effects, true},
+        MixSilenceCase{"EffectsBusAtZero", {AudioCommand::Kind::SetBus, AudioBus::Effects, -1, 0, 0.0f}, AudioBus::Effects, true},
+        MixSilenceCase{"EngineBusAtZeroLeavesEffects", {AudioCommand::Kind::SetBus, AudioBus::Engine, -1, 0, 0.0f},
                     AudioBus::Effects, false},
-        SilenceCase{"EngineBusAtZero", {AudioCommand::Kind::SetBus, AudioBus::Engine, -1, 0, 0.0f}, AudioBus::Engine, true}),
+        MixSilenceCase{"EngineBusAtZero", {AudioCommand::Kind::SetBus, AudioBus::Engine, -1, 0, 0.0f}, AudioBus::Engine, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mixer, LoudSumsAreClippedToFullScale) {
@@ -164,15 +166,16 @@ TEST(Mixer, LoudSumsAreClippedToFullScale) {
     EXPECT_EQ(peak(m, 0.05), 1.0f);
 }
 
-struct VolumeCase {
+struct AudioVolumeCase {
     const char* name;
     float set, kept;
 };
+void PrintTo(const AudioVolumeCase& c, std::ostream* os) { *os << c.name; }
 
-class AudioVolume : public ::testing::TestWithParam<VolumeCase> {};
+class AudioVolume : public ::testing::TestWithParam<AudioVolumeCase> {};
 
 TEST_P(AudioVolume, IsClampedToZeroToOne) {
-    const VolumeCase& c = GetParam();
+    const AudioVolumeCase& c = GetParam();
     engine::Engine e;
     auto& audio = engine::AudioSystem::current();
     audio.setMasterVolume(c.set);
@@ -184,10 +187,10 @@ TEST_P(AudioVolume, IsClampedToZeroToOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AudioVolume,
-                         ::testing::Values(VolumeCase{"Below", -0.5f, 0.0f}, VolumeCase{"Inside", 0.25f, 0.25f},
-                                           VolumeCase{"Above", 3.0f, 1.0f},
-                                           VolumeCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0.0f},
-                                           VolumeCase{"Infinite", std::numeric_limits<float>::infinity(), 1.0f}),
+                         ::testing::Values(AudioVolumeCase{"Below", -0.5f, 0.0f}, AudioVolumeCase{"Inside", 0.25f, 0.25f},
+                                           AudioVolumeCase{"Above", 3.0f, 1.0f},
+                                           AudioVolumeCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                                           AudioVolumeCase{"Infinite", std::numeric_limits<float>::infinity(), 1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioSystem, WithNoOutputMixesNothingButHandsOutLoopIds) {

@@ -17,11 +17,12 @@
 
 namespace {
 
-struct SoundCase {
+struct GameSoundCase {
     const char* name;
     bool looped;
     float minSeconds, maxSeconds;
 };
+void PrintTo(const GameSoundCase& c, std::ostream* os) { *os << c.name; }
 
 float largestStep(const std::vector<float>& s) {
     float step = 0.0f;
@@ -35,10 +36,10 @@ uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
 
 }  // namespace
 
-class GameSound : public ::testing::TestWithParam<SoundCase> {};
+class GameSound : public ::testing::TestWithParam<GameSoundCase> {};
 
 TEST_P(GameSound, IsThereAudibleAndInRange) {
-    const SoundCase& c = GetParam();
+    const GameSoundCase& c = GetParam();
     const engine::SoundBank& bank = engine::SoundBank::standard();
     const int i = bank.find(c.name);
     ASSERT_GE(i, 0);
@@ -64,13 +65,13 @@ TEST_P(GameSound, IsThereAudibleAndInRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameSound,
-                         ::testing::Values(SoundCase{"engine-soft", true, 0.5f, 2.0f}, SoundCase{"engine-hard", true, 0.5f, 2.0f},
-                                           SoundCase{"squeal", true, 0.5f, 2.0f}, SoundCase{"rain", true, 1.0f, 5.0f},
-                                           SoundCase{"crash", false, 0.2f, 1.0f}, SoundCase{"explosion", false, 1.0f, 3.0f},
-                                           SoundCase{"whoosh", false, 0.2f, 1.0f}, SoundCase{"fuel", false, 0.3f, 1.0f},
-                                           SoundCase{"checkpoint", false, 0.3f, 1.5f}, SoundCase{"beep", false, 0.05f, 0.5f},
-                                           SoundCase{"go", false, 0.2f, 1.0f}, SoundCase{"click", false, 0.01f, 0.1f},
-                                           SoundCase{"pass", false, 0.5f, 1.5f}),
+                         ::testing::Values(GameSoundCase{"engine-soft", true, 0.5f, 2.0f}, GameSoundCase{"engine-hard", true, 0.5f, 2.0f},
+                                           GameSoundCase{"squeal", true, 0.5f, 2.0f}, GameSoundCase{"rain", true, 1.0f, 5.0f},
+                                           GameSoundCase{"crash", false, 0.2f, 1.0f}, GameSoundCase{"explosion", false, 1.0f, 3.0f},
+                                           GameSoundCase{"whoosh", false, 0.2f, 1.0f}, GameSoundCase{"fuel", false, 0.3f, 1.0f},
+                                           GameSoundCase{"checkpoint", false, 0.3f, 1.5f}, GameSoundCase{"beep", false, 0.05f, 0.5f},
+                                           GameSoundCase{"go", false, 0.2f, 1.0f}, GameSoundCase{"click", false, 0.01f, 0.1f},
+                                           GameSoundCase{"pass", false, 0.5f, 1.5f}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              std::replace(n.begin(), n.end(), '-', '_');

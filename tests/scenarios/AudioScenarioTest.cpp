@@ -169,16 +169,17 @@ TEST_F(AudioScenario, TheFuelChimeSoundsWhenACanIsTaken) {
     EXPECT_GT(after.rms, 3.0 * before.rms);
 }
 
-struct SilenceCase {
+struct RunSilenceCase {
     const char* name;
     std::function<void(engine::AudioSystem&)> turnDown;
     bool silent;
 };
+void PrintTo(const RunSilenceCase& c, std::ostream* os) { *os << c.name; }
 
-class AudioSilence : public AudioScenario, public ::testing::WithParamInterface<SilenceCase> {};
+class AudioSilence : public AudioScenario, public ::testing::WithParamInterface<RunSilenceCase> {};
 
 TEST_P(AudioSilence, ARunTurnedDownIsSilent) {
-    const SilenceCase& c = GetParam();
+    const RunSilenceCase& c = GetParam();
     DriveRig rig(DriveRig::Options{.live = false});  // from the countdown's first beep
     c.turnDown(engine::AudioSystem::current());
     Recording rec(wav("run.wav"));
@@ -192,10 +193,10 @@ TEST_P(AudioSilence, ARunTurnedDownIsSilent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AudioSilence,
-    ::testing::Values(SilenceCase{"NothingTurnedDown", [](engine::AudioSystem&) {}, false},
-                      SilenceCase{"Muted", [](engine::AudioSystem& a) { a.setMuted(true); }, true},
-                      SilenceCase{"MasterAtZero", [](engine::AudioSystem& a) { a.setMasterVolume(0.0f); }, true},
-                      SilenceCase{"BothBusesAtZero",
+    ::testing::Values(RunSilenceCase{"NothingTurnedDown", [](engine::AudioSystem&) {}, false},
+                      RunSilenceCase{"Muted", [](engine::AudioSystem& a) { a.setMuted(true); }, true},
+                      RunSilenceCase{"MasterAtZero", [](engine::AudioSystem& a) { a.setMasterVolume(0.0f); }, true},
+                      RunSilenceCase{"BothBusesAtZero",
                                   [](engine::AudioSystem& a) {
                                       a.setBusVolume(engine::AudioBus::Effects, 0.0f);
                                       a.setBusVolume(engine::AudioBus::Engine, 0.0f);
