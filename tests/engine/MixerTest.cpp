@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include <stdlib.h>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundBank.h"
@@ -209,4 +211,26 @@ TEST(AudioSystem, WithNoOutputMixesNothingButHandsOutLoopIds) {
     for (int i = 0; i < 3; ++i) e.frame(1.0 / 60.0);
     EXPECT_EQ(audio.mixer().activeVoices(), 0);
     EXPECT_EQ(audio.commandsDropped(), 0u);
+}
+
+TEST(AudioSystem, PlaysThroughAnSdlDeviceOnItsOwnThread) {
+    // SDL's dummy driver: a real device thread pulling the mix, with no sound card needed.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        engine::Engine e;
+        auto& audio = engine::AudioSystem::current();
+        audio.setMuted(true);
+        ASSERT_TRUE(audio.openDevice());
+        EXPECT_TRUE(audio.deviceOpen());
+        EXPECT_FALSE(audio.startCapture("/tmp/never.wav")) << "one output at a time";
+        const auto engineNote = audio.startLoop("engine-soft", AudioBus::Engine, 0.5f);
+        for (int i = 0; i < 30; ++i) {
+            audio.play("click");
+            audio.setLoop(engineNote, 0.5f, 1.0f + 0.01f * static_cast<float>(i));
+            e.frame(1.0 / 60.0);
+        }
+        audio.stopLoop(engineNote);
+        EXPECT_EQ(audio.commandsDropped(), 0u);
+    }  // closing waits for SDL's thread to leave the mixer
+    ::unsetenv("SDL_AUDIODRIVER");
 }

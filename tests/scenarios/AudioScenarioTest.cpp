@@ -180,7 +180,9 @@ class AudioSilence : public AudioScenario, public ::testing::WithParamInterface<
 
 TEST_P(AudioSilence, ARunTurnedDownIsSilent) {
     const RunSilenceCase& c = GetParam();
-    DriveRig rig(DriveRig::Options{.live = false});  // from the countdown's first beep
+    DriveRig::Options fromCountdown;  // from the countdown's first beep
+    fromCountdown.live = false;
+    DriveRig rig(fromCountdown);
     c.turnDown(engine::AudioSystem::current());
     Recording rec(wav("run.wav"));
     rig.gas(1.0f);
