@@ -80,19 +80,31 @@ float chimeNote(float t, float hz) {
            strike(t, 0.004f, 0.22f);
 }
 
+// `seconds` of a sound from its value at each time t; scaled to a peak of `peak`.
+template <class F>
+Sound render(const char* name, float seconds, bool looped, float peak, F&& at) {
+    Sound s{name, std::vector<float>(samplesOf(seconds)), looped};
+    for (size_t i = 0; i < s.samples.size(); ++i) s.samples[i] = at(static_cast<float>(i) / kRate);
+    normalise(s.samples, peak);
+    return s;
+}
+
 // The engine's note: harmonics of 50 Hz (a second of them loops exactly) with a 25 Hz firing
 // throb; `harmonics` and `tilt` set how buzzy it is.
 Sound engineNote(const char* name, int harmonics, float tilt, float throb) {
-    Sound s{name, std::vector<float>(samplesOf(1.0f)), true};
-    for (size_t i = 0; i < s.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+    return render(name, 1.0f, true, 0.5f, [=](float t) {
         float v = 0.0f;
         for (int k = 1; k <= harmonics; ++k) v += std::sin(kTwoPi * 50.0f * k * t + 0.7f * k) / std::pow(float(k), tilt);
-        v *= 1.0f - throb * (0.5f + 0.5f * std::sin(kTwoPi * 25.0f * t));
-        s.samples[i] = v;
-    }
-    normalise(s.samples, 0.5f);
-    return s;
+        return v * (1.0f - throb * (0.5f + 0.5f * std::sin(kTwoPi * 25.0f * t)));
+    });
+}
+
+// A plain tone with a quick rise and a short release.
+Sound tone(const char* name, float seconds, float hz, float peak) {
+    return render(name, seconds, false, peak, [=](float t) {
+        const float env = std::min({1.0f, t / 0.005f, (seconds - t) / 0.03f});
+        return (std::sin(kTwoPi * hz * t) + 0.2f * std::sin(kTwoPi * 2.0f * hz * t)) * env;
+    });
 }
 
 }  // namespace
@@ -110,17 +122,13 @@ Sound SoundSynth::engineHard() { return engineNote("engine-hard", 24, 0.9f, 0.55
 
 Sound SoundSynth::squeal() {
     // Two close partials wobbling at 6 Hz over a band of hiss; whole cycles in a second, so it loops.
-    Sound s{"squeal", std::vector<float>(samplesOf(1.0f)), true};
     NoiseSource noise(11);
     StateVariable band;
-    for (size_t i = 0; i < s.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+    return render("squeal", 1.0f, true, 0.45f, [&](float t) {
         const float wobble = std::sin(kTwoPi * 6.0f * t);
         const float tone = std::sin(kTwoPi * 1100.0f * t + 3.0f * wobble) + 0.6f * std::sin(kTwoPi * 1650.0f * t + 4.0f * wobble);
-        s.samples[i] = tone + 0.8f * band.bandpass(noise.next(), 2500.0f, 3.0f);
-    }
-    normalise(s.samples, 0.45f);
-    return s;
+        return tone + 0.8f * band.bandpass(noise.next(), 2500.0f, 3.0f);
+    });
 }
 
 Sound SoundSynth::rain() {
@@ -145,123 +153,77 @@ Sound SoundSynth::rain() {
 
 Sound SoundSynth::crash() {
     // A low thump that drops in pitch, under a burst of dull noise and a metallic ring.
-    Sound s{"crash", std::vector<float>(samplesOf(0.7f)), false};
     NoiseSource noise(31);
     OnePole dull;
     float phase = 0.0f;
-    for (size_t i = 0; i < s.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+    return render("crash", 0.7f, false, 0.9f, [&](float t) {
         phase += kTwoPi * (45.0f + 70.0f * std::exp(-t / 0.05f)) / kRate;
         const float thump = std::sin(phase) * strike(t, 0.002f, 0.16f);
         const float burst = dull.lowpass(noise.next(), 1400.0f) * strike(t, 0.001f, 0.09f);
         const float ring = std::sin(kTwoPi * 523.0f * t) * std::sin(kTwoPi * 797.0f * t) * strike(t, 0.001f, 0.12f);
-        s.samples[i] = thump + 2.5f * burst + 0.3f * ring;
-    }
-    normalise(s.samples, 0.9f);
-    return s;
+        return thump + 2.5f * burst + 0.3f * ring;
+    });
 }
 
 Sound SoundSynth::explosion() {
-    Sound s{"explosion", std::vector<float>(samplesOf(2.0f)), false};
     NoiseSource noise(37);
     OnePole rumble, crackle;
-    for (size_t i = 0; i < s.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+    return render("explosion", 2.0f, false, 0.95f, [&](float t) {
         const float n = noise.next();
         const float low = rumble.lowpass(n, 180.0f + 1800.0f * std::exp(-t / 0.15f)) * strike(t, 0.003f, 0.6f);
         const float hi = crackle.lowpass(n, 4000.0f) * strike(t, 0.001f, 0.07f);
         const float boom = std::sin(kTwoPi * (38.0f + 20.0f * std::exp(-t / 0.2f)) * t) * strike(t, 0.005f, 0.4f);
-        s.samples[i] = 4.0f * low + 0.8f * hi + boom;
-    }
-    normalise(s.samples, 0.95f);
-    return s;
+        return 4.0f * low + 0.8f * hi + boom;
+    });
 }
 
 Sound SoundSynth::whoosh() {
     // Noise through a band that sweeps up and back down while it swells and fades.
-    Sound s{"whoosh", std::vector<float>(samplesOf(0.6f)), false};
     NoiseSource noise(41);
     StateVariable band;
-    const float n = static_cast<float>(s.samples.size());
-    for (size_t i = 0; i < s.samples.size(); ++i) {
-        const float x = static_cast<float>(i) / n;
-        const float swell = std::sin(3.14159265f * x);
-        s.samples[i] = band.bandpass(noise.next(), 400.0f + 2200.0f * swell, 2.0f) * swell * swell;
-    }
-    normalise(s.samples, 0.7f);
-    return s;
+    return render("whoosh", 0.6f, false, 0.7f, [&](float t) {
+        const float swell = std::sin(3.14159265f * t / 0.6f);
+        return band.bandpass(noise.next(), 400.0f + 2200.0f * swell, 2.0f) * swell * swell;
+    });
 }
 
 Sound SoundSynth::fuelChime() {
     // Two rising notes, E6 then B6.
-    Sound s{"fuel", std::vector<float>(samplesOf(0.8f)), false};
-    for (size_t i = 0; i < s.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        s.samples[i] = chimeNote(t, 1318.5f) + chimeNote(t - 0.09f, 1975.5f);
-    }
-    normalise(s.samples, 0.6f);
-    return s;
+    return render("fuel", 0.8f, false, 0.6f, [](float t) { return chimeNote(t, 1318.5f) + chimeNote(t - 0.09f, 1975.5f); });
 }
 
 Sound SoundSynth::checkpointChime() {
     // A rising C major arpeggio, C6 E6 G6 C7.
-    Sound s{"checkpoint", std::vector<float>(samplesOf(1.0f)), false};
-    const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
-    for (size_t i = 0; i < s.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+    return render("checkpoint", 1.0f, false, 0.6f, [](float t) {
+        const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
         float v = 0.0f;
-        for (int k = 0; k < 4; ++k) v += chimeNote(t - 0.07f * k, notes[k]);
-        s.samples[i] = v;
-    }
-    normalise(s.samples, 0.6f);
-    return s;
+        for (int k = 0; k < 4; ++k) v += chimeNote(t - 0.07f * static_cast<float>(k), notes[k]);
+        return v;
+    });
 }
-
-namespace {
-Sound tone(const char* name, float seconds, float hz, float peak) {
-    Sound s{name, std::vector<float>(samplesOf(seconds)), false};
-    const float release = 0.03f;
-    for (size_t i = 0; i < s.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float env = std::min({1.0f, t / 0.005f, (seconds - t) / release});
-        s.samples[i] = (std::sin(kTwoPi * hz * t) + 0.2f * std::sin(kTwoPi * 2.0f * hz * t)) * env;
-    }
-    normalise(s.samples, peak);
-    return s;
-}
-}  // namespace
 
 Sound SoundSynth::beep() { return tone("beep", 0.18f, 880.0f, 0.5f); }
 Sound SoundSynth::go() { return tone("go", 0.6f, 1760.0f, 0.55f); }
 
 Sound SoundSynth::click() {
-    Sound s{"click", std::vector<float>(samplesOf(0.04f)), false};
     NoiseSource noise(53);
-    for (size_t i = 0; i < s.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        s.samples[i] = (std::sin(kTwoPi * 2200.0f * t) + 0.4f * noise.next()) * strike(t, 0.0005f, 0.008f);
-    }
-    normalise(s.samples, 0.4f);
-    return s;
+    return render("click", 0.04f, false, 0.4f, [&](float t) {
+        return (std::sin(kTwoPi * 2200.0f * t) + 0.4f * noise.next()) * strike(t, 0.0005f, 0.008f);
+    });
 }
 
 Sound SoundSynth::pass() {
     // A car going by: its engine hum falls in pitch as it passes (Doppler) inside a swell of
     // road noise that peaks as it draws level.
-    Sound s{"pass", std::vector<float>(samplesOf(1.0f)), false};
     NoiseSource noise(59);
     OnePole road;
     float phase = 0.0f;
-    const float n = static_cast<float>(s.samples.size());
-    for (size_t i = 0; i < s.samples.size(); ++i) {
-        const float x = static_cast<float>(i) / n;
-        const float level = std::exp(-std::pow((x - 0.35f) / 0.16f, 2.0f));
-        phase += kTwoPi * (140.0f - 50.0f * std::tanh((x - 0.35f) * 12.0f)) / kRate;
+    return render("pass", 1.0f, false, 0.6f, [&](float t) {
+        const float level = std::exp(-std::pow((t - 0.35f) / 0.16f, 2.0f));
+        phase += kTwoPi * (140.0f - 50.0f * std::tanh((t - 0.35f) * 12.0f)) / kRate;
         const float hum = std::sin(phase) + 0.5f * std::sin(2.0f * phase) + 0.25f * std::sin(3.0f * phase);
-        s.samples[i] = (0.6f * hum + 3.0f * road.lowpass(noise.next(), 900.0f)) * level;
-    }
-    normalise(s.samples, 0.6f);
-    return s;
+        return (0.6f * hum + 3.0f * road.lowpass(noise.next(), 900.0f)) * level;
+    });
 }
 
 }  // namespace engine
