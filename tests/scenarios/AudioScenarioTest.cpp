@@ -169,6 +169,26 @@ TEST_F(AudioScenario, TheFuelChimeSoundsWhenACanIsTaken) {
     EXPECT_GT(after.rms, 3.0 * before.rms);
 }
 
+TEST_F(AudioScenario, TheCountdownBeepsThreeTimesThenSaysGo) {
+    DriveRig::Options fromCountdown;
+    fromCountdown.live = false;
+    DriveRig rig(fromCountdown);
+    Recording rec(wav("countdown.wav"));
+    rig.seconds(4.0);
+    rec.finish();
+    // The beep is an A5 (880 Hz), "GO!" an A6 (1760 Hz); the idling engine stays far below both.
+    const std::string beep = "860-900", go = "1730-1790";
+    const double frame = DriveRig::kFrame;
+    for (double at : {0.0, 1.0, 2.0}) {
+        SCOPED_TRACE(at);
+        EXPECT_GT(levels(rec.file(), at + 2 * frame, 0.1, beep).rms, 0.02);
+        EXPECT_LT(levels(rec.file(), at + 0.4, 0.4, beep).rms, 0.005) << "and between the beeps, none";
+    }
+    EXPECT_LT(levels(rec.file(), 3.0 + 2 * frame, 0.3, beep).rms, 0.005) << "no fourth beep";
+    EXPECT_GT(levels(rec.file(), 3.0 + 2 * frame, 0.3, go).rms, 0.02);
+    EXPECT_LT(levels(rec.file(), 0.0, 2.9, go).rms, 0.005) << "no GO before its time";
+}
+
 struct RunSilenceCase {
     const char* name;
     std::function<void(engine::AudioSystem&)> turnDown;
