@@ -19,6 +19,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/audio/RunEventSounds.h"
+#include "game/scoring/CheckpointManager.h"
+#include "game/scoring/CheckpointPoolSpawner.h"
 #include "game/condition/PlayerCollision.h"
 #include "support/DriveRig.h"
 #include "support/RunCommand.h"
@@ -187,6 +189,43 @@ TEST_F(AudioScenario, TheCountdownBeepsThreeTimesThenSaysGo) {
     EXPECT_LT(levels(rec.file(), 3.0 + 2 * frame, 0.3, beep).rms, 0.005) << "no fourth beep";
     EXPECT_GT(levels(rec.file(), 3.0 + 2 * frame, 0.3, go).rms, 0.02);
     EXPECT_LT(levels(rec.file(), 0.0, 2.9, go).rms, 0.005) << "no GO before its time";
+}
+
+TEST_F(AudioScenario, TheCheckpointChimeSoundsAtAGate) {
+    DriveRig::Options timeAttack;
+    timeAttack.run.mode = "time-attack";
+    DriveRig rig(timeAttack);
+    content::Autopilot::addTo(engine::SceneManager::activeScene());
+    Recording rec(wav("gate.wav"));
+    double passedAt = -1.0;
+    for (engine::GameObject* gate : game::CheckpointPoolSpawner::Instance->gameObjectPool)
+        gate->getComponent<game::CheckpointManager>()->OnCheckpointPassed.subscribe(
+            nullptr, [&](engine::Component*, const engine::EventArgs&) {
+                if (passedAt < 0.0) passedAt = rec.now();
+            });
+    while (passedAt < 0.0 && rec.now() < 30.0) rig.frames(1);
+    ASSERT_GE(passedAt, 0.5) << "the autopilot passed no gate";
+    rig.seconds(0.8);
+    rec.finish();
+    // The chime's G6, between the tyres' partials.
+    const std::string g6 = "1550-1590";
+    const Levels before = levels(rec.file(), passedAt - 0.4, 0.3, g6), after = levels(rec.file(), passedAt, 0.4, g6);
+    EXPECT_GT(after.rms, 3.0 * before.rms);
+}
+
+TEST_F(AudioScenario, ARestartedRunLeavesNoLoopBehind) {
+    DriveRig rig;
+    Recording rec(wav("restart.wav"));
+    rig.gas(1.0f);
+    rig.seconds(1.0);
+    const int loops = engine::AudioSystem::current().mixer().loopVoices();
+    EXPECT_EQ(loops, 3) << "the engine note's two and the tyres";
+    for (int i = 0; i < 3; ++i) {
+        engine::SceneManager::loadScene("ForestScene");
+        rig.seconds(1.0);
+    }
+    EXPECT_EQ(engine::AudioSystem::current().mixer().loopVoices(), loops);
+    rec.finish();
 }
 
 struct RunSilenceCase {
