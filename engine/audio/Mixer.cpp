@@ -13,6 +13,31 @@ namespace {
 const float kGlide = 1.0f - std::exp(-1.0f / (0.004f * Mixer::kRate));
 constexpr float kSilent = 1e-4f;
 
+constexpr double kFixedOne = 4294967296.0;
+
+// Adds one voice to `frames` stereo frames of `out`; true when a one-shot ran out. With `glide`
+// the gain moves toward its target sample by sample, else it holds (most voices, most blocks).
+template <bool glide>
+bool addVoice(const float* data, size_t n, bool looped, uint64_t& pos, uint64_t step, uint64_t end, float& g,
+              float target, const float* ramp, float left, float right, float* out, size_t frames) {
+    for (size_t i = 0; i < frames; ++i) {
+        if constexpr (glide) g += (target - g) * kGlide;
+        const auto at = static_cast<size_t>(pos >> 32);
+        const float frac = static_cast<float>(static_cast<uint32_t>(pos)) * (1.0f / 4294967296.0f);
+        const float a = data[at];
+        const float next = at + 1 < n ? data[at + 1] : (looped ? data[0] : 0.0f);
+        const float x = (a + (next - a) * frac) * g * ramp[i];
+        out[2 * i] += x * left;
+        out[2 * i + 1] += x * right;
+        pos += step;
+        if (pos >= end) {
+            if (!looped) return true;
+            pos -= end;
+        }
+    }
+    return false;
+}
+
 size_t busIndex(AudioBus b) { return b == AudioBus::Engine ? 1 : 0; }
 float clamped(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
 }  // namespace
@@ -127,32 +152,15 @@ void Mixer::mixBlock(float* out, size_t frames) {
         const float angle = (v.pan + 1.0f) * 0.785398163f;
         const float left = std::cos(angle) * 1.41421356f, right = std::sin(angle) * 1.41421356f;
         const float* ramp = busRamp_[busIndex(v.bus)].data();
-        const float* data = s.data();
-        const bool looped = v.sound->looped;
-        const float target = v.target;
-        const double pitch = v.pitch;
-        double pos = v.position;
+        // Position in 32.32 fixed point: an integer add a sample instead of a floating one.
+        uint64_t pos = static_cast<uint64_t>(v.position * kFixedOne);
+        const auto step = static_cast<uint64_t>(static_cast<double>(v.pitch) * kFixedOne);
+        const uint64_t end = static_cast<uint64_t>(n) << 32;
         float g = v.gain;
-        bool ended = false;
-        for (size_t i = 0; i < frames; ++i) {
-            g += (target - g) * kGlide;
-            const auto at = static_cast<size_t>(pos);
-            const float frac = static_cast<float>(pos - static_cast<double>(at));
-            const float a = data[at];
-            const float next = at + 1 < n ? data[at + 1] : (looped ? data[0] : 0.0f);
-            const float x = (a + (next - a) * frac) * g * ramp[i];
-            out[2 * i] += x * left;
-            out[2 * i + 1] += x * right;
-            pos += pitch;
-            if (pos >= length) {
-                if (!looped) {
-                    ended = true;
-                    break;
-                }
-                pos -= length;
-            }
-        }
-        v.position = pos;
+        const bool ended = g == v.target
+                               ? addVoice<false>(s.data(), n, v.sound->looped, pos, step, end, g, v.target, ramp, left, right, out, frames)
+                               : addVoice<true>(s.data(), n, v.sound->looped, pos, step, end, g, v.target, ramp, left, right, out, frames);
+        v.position = static_cast<double>(pos) / kFixedOne;
         if (ended) v.sound = nullptr;
         v.gain = std::fabs(g - v.target) < 1e-6f ? v.target : g;
         if (v.sound && v.stopping && v.gain < kSilent) v.sound = nullptr;
