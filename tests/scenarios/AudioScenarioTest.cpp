@@ -19,8 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/audio/RunEventSounds.h"
-#include "game/scoring/CheckpointManager.h"
-#include "game/scoring/CheckpointPoolSpawner.h"
+#include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/condition/PlayerCollision.h"
 #include "support/DriveRig.h"
 #include "support/RunCommand.h"
@@ -153,24 +152,6 @@ TEST_F(AudioScenario, AHitIsLoudRightAfterIt) {
     EXPECT_GT(levels(wav("hit.wav"), hitAt - frame, 0.25).rms, 1.3 * levels(wav("quiet.wav"), hitAt - frame, 0.25).rms);
 }
 
-TEST_F(AudioScenario, TheFuelChimeSoundsWhenACanIsTaken) {
-    DriveRig rig;
-    content::Autopilot::addTo(engine::SceneManager::activeScene());
-    Recording rec(wav("fuel.wav"));
-    double takenAt = -1.0;
-    while (takenAt < 0.0 && rec.now() < 60.0) {
-        rig.frames(1);
-        if (content::FuelPickupCounter::total() > 0) takenAt = rec.now();
-    }
-    ASSERT_GE(takenAt, 0.5) << "the autopilot took no can";
-    rig.seconds(0.6);
-    rec.finish();
-    // The chime's first note, E6, in a narrow band the engine and the tyres leave alone.
-    const std::string e6 = "1290-1350";
-    const Levels before = levels(rec.file(), takenAt - 0.4, 0.3, e6), after = levels(rec.file(), takenAt, 0.3, e6);
-    EXPECT_GT(after.rms, 3.0 * before.rms);
-}
-
 TEST_F(AudioScenario, TheCountdownBeepsThreeTimesThenSaysGo) {
     DriveRig::Options fromCountdown;
     fromCountdown.live = false;
@@ -191,27 +172,41 @@ TEST_F(AudioScenario, TheCountdownBeepsThreeTimesThenSaysGo) {
     EXPECT_LT(levels(rec.file(), 0.0, 2.9, go).rms, 0.005) << "no GO before its time";
 }
 
-TEST_F(AudioScenario, TheCheckpointChimeSoundsAtAGate) {
-    DriveRig::Options timeAttack;
-    timeAttack.run.mode = "time-attack";
-    DriveRig rig(timeAttack);
+struct ChimeCase {
+    const char* name;
+    const char* mode;
+    std::function<bool()> happened;  // the pickup or pass has come
+    const char* band;  // a note of the chime that the engine and the tyres leave alone
+};
+void PrintTo(const ChimeCase& c, std::ostream* os) { *os << c.name; }
+
+class AudioChime : public AudioScenario, public ::testing::WithParamInterface<ChimeCase> {};
+
+TEST_P(AudioChime, SoundsTheMomentItsEventComes) {
+    const ChimeCase& c = GetParam();
+    DriveRig::Options o;
+    o.run.mode = c.mode;
+    DriveRig rig(o);
     content::Autopilot::addTo(engine::SceneManager::activeScene());
-    Recording rec(wav("gate.wav"));
-    double passedAt = -1.0;
-    for (engine::GameObject* gate : game::CheckpointPoolSpawner::Instance->gameObjectPool)
-        gate->getComponent<game::CheckpointManager>()->OnCheckpointPassed.subscribe(
-            nullptr, [&](engine::Component*, const engine::EventArgs&) {
-                if (passedAt < 0.0) passedAt = rec.now();
-            });
-    while (passedAt < 0.0 && rec.now() < 30.0) rig.frames(1);
-    ASSERT_GE(passedAt, 0.5) << "the autopilot passed no gate";
-    rig.seconds(0.8);
+    Recording rec(wav("chime.wav"));
+    double at = -1.0;
+    while (at < 0.0 && rec.now() < 60.0) {
+        rig.frames(1);
+        if (c.happened()) at = rec.now();
+    }
+    ASSERT_GE(at, 0.5) << "the autopilot never got there";
+    rig.seconds(0.6);
     rec.finish();
-    // The chime's G6, between the tyres' partials.
-    const std::string g6 = "1550-1590";
-    const Levels before = levels(rec.file(), passedAt - 0.4, 0.3, g6), after = levels(rec.file(), passedAt, 0.4, g6);
+    const Levels before = levels(rec.file(), at - 0.4, 0.3, c.band), after = levels(rec.file(), at - DriveRig::kFrame, 0.3, c.band);
     EXPECT_GT(after.rms, 3.0 * before.rms);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AudioChime,
+    ::testing::Values(ChimeCase{"FuelCan", "endless", [] { return content::FuelPickupCounter::total() > 0; }, "1290-1350"},  // E6
+                      ChimeCase{"CheckpointGate", "time-attack",
+                                [] { return game::RoadBonusScoreCalc::Instance->checkPointAmount() > 0; }, "1550-1590"}),  // G6
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioScenario, ARestartedRunLeavesNoLoopBehind) {
     DriveRig rig;
