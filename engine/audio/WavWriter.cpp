@@ -1,7 +1,6 @@
 #include "engine/audio/WavWriter.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -55,8 +54,9 @@ void WavWriter::write(const float* interleaved, size_t frames) {
         const size_t n = std::min(left, buffer_.size() / 2);
         uint8_t* p = buffer_.data();
         for (size_t i = 0; i < n; ++i) {
-            const float v = std::clamp(interleaved[i], -1.0f, 1.0f);
-            p = put16(p, static_cast<uint16_t>(static_cast<int16_t>(std::lrint(v * 32767.0f))));
+            // Rounded half away from zero, inline: a library call a sample costs more than the mix.
+            const float v = std::clamp(interleaved[i], -1.0f, 1.0f) * 32767.0f;
+            p = put16(p, static_cast<uint16_t>(static_cast<int16_t>(v + (v < 0.0f ? -0.5f : 0.5f))));
         }
         failed_ |= std::fwrite(buffer_.data(), 1, 2 * n, file_) != 2 * n;
         dataBytes_ += static_cast<uint32_t>(2 * n);
