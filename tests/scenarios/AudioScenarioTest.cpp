@@ -18,6 +18,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/EventSystem.h"
 #include "game/audio/RunEventSounds.h"
 #include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/condition/PlayerCollision.h"
@@ -207,6 +208,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ChimeCase{"CheckpointGate", "time-attack",
                                 [] { return game::RoadBonusScoreCalc::Instance->checkPointAmount() > 0; }, "1550-1590"}),  // G6
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioScenario, APauseSilencesTheCarButTheButtonsClick) {
+    DriveRig rig;
+    Recording rec(wav("pause.wav"));
+    rig.gas(1.0f);
+    rig.seconds(1.0);
+    ASSERT_TRUE(engine::EventSystem::current().click("PauseButton"));
+    rig.seconds(1.0);
+    ASSERT_TRUE(engine::EventSystem::current().click("PauseMenu/ResumeButton"));
+    rig.seconds(1.0);
+    rec.finish();
+    EXPECT_GT(levels(rec.file(), 0.5, 0.4).rms, 0.05) << "driving";
+    EXPECT_GT(levels(rec.file(), 1.0, 0.05).peak, 0.1) << "the pause button's click";
+    EXPECT_EQ(levels(rec.file(), 1.2, 0.7).peak, 0.0) << "paused";
+    EXPECT_GT(levels(rec.file(), 2.0, 0.05).peak, 0.1) << "the resume button's click";
+    EXPECT_GT(levels(rec.file(), 2.4, 0.4).rms, 0.05) << "driving on";
+}
 
 TEST_F(AudioScenario, ARestartedRunLeavesNoLoopBehind) {
     DriveRig rig;
