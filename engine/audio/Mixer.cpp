@@ -32,7 +32,7 @@ bool addVoice(const float* data, size_t n, bool looped, uint64_t& pos, uint64_t 
         pos += step;
         if (pos >= end) {
             if (!looped) return true;
-            pos -= end;
+            while (pos >= end) pos -= end;  // a pitch may step past a very short loop
         }
     }
     return false;

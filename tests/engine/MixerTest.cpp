@@ -20,12 +20,14 @@ using engine::Mixer;
 
 namespace {
 
-constexpr int kBeep = 0, kHum = 1;
+constexpr int kBeep = 0, kHum = 1, kTick = 2;
 
-// A 0.1 s one-shot and a looped 0.05 s hum, both a constant 0.5: what comes out is the gains.
+// A 0.1 s one-shot, a looped 0.05 s hum and a loop of three samples, all a constant 0.5: what
+// comes out is the gains.
 const engine::SoundBank& testBank() {
     static const engine::SoundBank bank({{"beep", std::vector<float>(4800, 0.5f), false},
-                                         {"hum", std::vector<float>(2400, 0.5f), true}});
+                                         {"hum", std::vector<float>(2400, 0.5f), true},
+                                         {"tick", std::vector<float>(3, 0.5f), true}});
     return bank;
 }
 
@@ -121,6 +123,13 @@ TEST(Mixer, SetLoopChangesGainAndPitchOfThatLoopOnly) {
     m.apply(loop(2, AudioBus::Effects, 0.2f));
     m.apply({AudioCommand::Kind::SetLoop, AudioBus::Effects, -1, 2, 0.6f, 2.0f});
     EXPECT_NEAR(peak(m, 0.05, 0.1), 0.5f * (0.2f + 0.6f), 1e-3f);
+}
+
+TEST(Mixer, AHighPitchStepsRoundAShortLoopWithoutLeavingIt) {
+    Mixer m(testBank());
+    m.apply({AudioCommand::Kind::StartLoop, AudioBus::Effects, kTick, 1, 1.0f, 4.0f});
+    EXPECT_NEAR(peak(m, 0.05, 0.1), 0.5f, 1e-3f);
+    EXPECT_LT(m.voice(0).position, 3.0);
 }
 
 TEST(Mixer, UnknownSoundsPlayNothing) {
