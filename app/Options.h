@@ -31,6 +31,7 @@ struct SimOptions {
     RunOptions run;
     double seconds = 10.0;
     std::string report;  // empty: no report; "-": stdout
+    std::string audioOut;  // empty: no sound; else the run's sound as a WAV file
 };
 
 struct ShotOptions {
@@ -47,6 +48,7 @@ struct PlayOptions {
     RunOptions run;
     bool fullscreen = false;
     bool debugOverlay = false;  // the services' diagnostic labels in the driving scenes
+    bool mute = false;          // starts with the sound off
 };
 
 struct SaveOptions {

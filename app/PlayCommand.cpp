@@ -13,6 +13,7 @@
 #include "content/ui/ServiceStatusCanvas.h"
 #include "app/Options.h"
 #include "app/UsageError.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -86,6 +87,11 @@ int runPlay(const PlayOptions& o) {
     window.setEventHook([&input](const SDL_Event& ev) { input.handleSdlEvent(ev); });
 
     const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::loadScript(engine, o.run);
+
+    // No sound device is no reason not to play: the game goes on silent.
+    auto& audio = engine.ensureSystem<engine::AudioSystem>();
+    audio.setMuted(o.mute);
+    audio.openDevice();
 
     GameBoot::startRun(engine, o.run, scene);
     using Clock = std::chrono::steady_clock;

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     addRun(*playCmd, play.run, content::SceneRegistry::mainMenuScene());
     playCmd->add_flag("--fullscreen", play.fullscreen, "Start in desktop fullscreen (F11 toggles)");
     playCmd->add_flag("--debug-overlay", play.debugOverlay, "Show the connectivity and ads status in the driving scenes");
+    playCmd->add_flag("--mute", play.mute, "Start with the sound off");
 
     app::SimOptions sim;
     auto* simCmd = cli.add_subcommand("sim", "Run a scene headless, with no window or GPU");
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     addRun(*simCmd, sim.run, content::SceneRegistry::defaultDrivingScene());
     simCmd->add_option("--seconds", sim.seconds, "Simulated seconds")->check(app::arguments::seconds(86400.0));
     simCmd->add_option("--report", sim.report, "Write the run report JSON to FILE, or - for stdout");
+    simCmd->add_option("--audio-out", sim.audioOut, "Write the run's sound to FILE, a 48 kHz 16-bit stereo WAV");
 
     app::ShotOptions shot;
     std::string size = "1280x720";

@@ -22,6 +22,11 @@
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "game/audio/ButtonClickSounds.h"
+#include "game/audio/CarEngineSound.h"
+#include "game/audio/CountdownSounds.h"
+#include "game/audio/PassingTrafficSound.h"
+#include "game/audio/RunEventSounds.h"
 #include "game/camera/CameraCustomController.h"
 #include "game/effects/RainWeather.h"
 #include "game/frontend/SelectedCarPlay.h"
@@ -96,6 +101,7 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     engine::GameObject& playerCar =
         *choice.playerCarsArray[static_cast<size_t>(game::SelectedCarPlay::savedChoice(game::SaveManager::kCarCount))];
     playerCar.addComponent<TrafficContactCounter>();
+    playerCar.addComponent<game::CarEngineSound>();
 
     // Traffic: the pool is made when the spawner starts; cars appear in the fog ahead.
     auto& trafficObj = scene.createObject("TrafficCarPoolSpawner");
@@ -139,6 +145,12 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     PostProcessProfile::addTo(scene);
     RunContent::build(scene, tuning, canvas, crashMenu, choice.playerCarsArray);
     ServiceStatusCanvas::build(scene);
+
+    auto& sounds = scene.createObject("RunSounds");
+    sounds.addComponent<game::RunEventSounds>();
+    sounds.addComponent<game::CountdownSounds>();
+    sounds.addComponent<game::PassingTrafficSound>();
+    sounds.addComponent<game::ButtonClickSounds>();
 
     auto& lookObj = scene.createObject("DayNightLook");
     auto& look = lookObj.addComponent<DayNightLook>();

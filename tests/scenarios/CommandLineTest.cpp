@@ -127,6 +127,9 @@ TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
         {"a report in no folder", "sim --seconds 600 --report /no/such/folder/r.json", 2,
          "--report: no folder '/no/such/folder' to write"},
         {"a report where nothing can be written", "sim --report /proc/r.json", 2, "--report: cannot write"},
+        {"a sound file in no folder", "sim --seconds 600 --audio-out /no/such/folder/a.wav", 2,
+         "--audio-out: no folder '/no/such/folder' to write"},
+        {"a sound file where nothing can be written", "sim --audio-out /proc/a.wav", 2, "--audio-out: cannot write"},
         {"play with no display", "play", 1,
          "overtake: no display to open a window on (DISPLAY is not set); use `overtake shot` or `overtake sim` "
          "headless"},
