@@ -92,4 +92,40 @@ void checkPictureFile(const std::string& file) {
     checkWritableFile("shot", file);
 }
 
+CLI::Validator choice(std::vector<std::string> choices) {
+    std::string names;
+    for (size_t i = 0; i < choices.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+    return CLI::Validator(
+        [choices, names](std::string& text) -> std::string {
+            if (std::find(choices.begin(), choices.end(), text) != choices.end()) return {};
+            return inQuotes(text) + " is not " + names;
+        },
+        names, "choice");
+}
+
+CLI::Validator existingFile() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::error_code ec;
+            if (std::filesystem::is_directory(text, ec)) return inQuotes(text) + " is a folder, not a file";
+            if (!std::filesystem::exists(text, ec)) return "no file " + inQuotes(text);
+            return {};
+        },
+        "FILE", "existing file");
+}
+
+std::string plainMessage(const CLI::ParseError& error) {
+    const std::string what = error.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+        const std::string option = what.substr(0, what.find(':'));
+        if (what.find("missing") != std::string::npos) return option + " needs a value";
+        if (what.find("At Most") != std::string::npos) return option + " is given more than once";
+        return option + " takes no value";
+    }
+    if (dynamic_cast<const CLI::RequiredError*>(&error) && what.find("subcommand") != std::string::npos)
+        return "save needs show or set";
+    return what;
+}
+
 }  // namespace app::arguments

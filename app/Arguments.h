@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // CLI11 is heavy to compile: only the files that build the command line include it.
 namespace CLI {
@@ -30,6 +31,16 @@ void checkWritableFile(const std::string& what, const std::string& file);
 
 // A picture to write: a .png file in a folder that exists and can be written to.
 void checkPictureFile(const std::string& file);
+
+// One of the named choices ("endless", "time-attack").
+CLI::Validator choice(std::vector<std::string> choices);
+
+// A file that exists and is not a folder.
+CLI::Validator existingFile();
+
+// CLI11's own refusals in plain words: "--car needs a value" rather than "1 required INT
+// missing", "--car is given twice" rather than "At Most 1 required but received 2".
+std::string plainMessage(const CLI::ParseError& error);
 
 }  // namespace arguments
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/UsageError.h"
+#include "content/data/DataFile.h"
 #include "content/scenes/Autopilot.h"
 #include "content/scenes/SceneRegistry.h"
 #include "engine/core/Application.h"
@@ -31,6 +32,8 @@ void GameBoot::prepare(engine::Engine& engine, const CommonOptions& common) {
     else engine::Reachability::clearOverride();
     // The offline ad advertises the game itself.
     if (auto* offline = dynamic_cast<engine::OfflineAdsService*>(&engine::AdsService::current())) offline->title = "OVERTAKE";
+    // A damaged data file stops every command here, before any window or scene.
+    content::DataFile::checkAll();
     game::GameExecutionOrder::install();
     content::SceneRegistry::registerAll(engine.scenes());
 }
@@ -41,6 +44,7 @@ void GameBoot::startRun(engine::Engine& engine, const RunOptions& run, const std
         if (!run.mode.empty()) save->currentGameModeIndex = run.mode == "time-attack" ? 1 : 0;
         if (!run.road.empty()) save->currentConditionIndex = run.road == "two-way" ? 1 : 0;
         if (!run.daytime.empty()) save->currentDayTimeIndex = run.daytime == "night" ? 1 : 0;
+        if (!run.weather.empty()) save->currentWeatherIndex = run.weather == "rainy" ? 1 : 0;
         if (run.car) save->currentCarIndex = *run.car;
     }
     if (scene != engine.scenes().sceneName(0)) engine.scenes().loadNow(scene);

@@ -10,6 +10,7 @@ namespace app {
 struct CommonOptions {
     std::string dataDir;   // empty: the default data folder
     std::string network;   // "", "wifi", "carrier" or "none"
+    bool verbose = false;  // the log of a normal run on stderr too
 };
 
 // What a run of a scene is made of (sim, shot and play share it).
@@ -18,6 +19,7 @@ struct RunOptions {
     std::string mode;      // "", "endless", "time-attack"
     std::string road;      // "", "one-way", "two-way"
     std::string daytime;   // "", "day", "night"
+    std::string weather;   // "", "sunny", "rainy"
     std::optional<int> car;
     bool autopilot = false;
     std::string script;
@@ -29,6 +31,7 @@ struct SimOptions {
     RunOptions run;
     double seconds = 10.0;
     std::string report;  // empty: no report; "-": stdout
+    std::string audioOut;  // empty: no sound; else the run's sound as a WAV file
 };
 
 struct ShotOptions {
@@ -45,6 +48,7 @@ struct PlayOptions {
     RunOptions run;
     bool fullscreen = false;
     bool debugOverlay = false;  // the services' diagnostic labels in the driving scenes
+    bool mute = false;          // starts with the sound off
 };
 
 struct SaveOptions {

@@ -13,11 +13,14 @@
 #include "content/ui/ServiceStatusCanvas.h"
 #include "app/Options.h"
 #include "app/UsageError.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/UserSettingsFile.h"
+#include "engine/core/UserSettingsStore.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"
@@ -53,13 +56,29 @@ int runPlay(const PlayOptions& o) {
     // Every game plays out differently; sim and shot are the repeatable runs.
     engine::Random::initState(std::random_device{}());
 
+    // Only play reads the player's settings; sim and shot keep the defaults, so they repeat.
+    const std::string settingsFile = engine::UserSettingsFile::defaultPath();
+    const engine::UserSettings chosen =
+        settingsFile.empty() ? engine::UserSettings{} : engine::UserSettingsFile::read(settingsFile);
     engine::RenderSystem::Options ro;
     ro.window.title = "Overtake";
-    ro.window.fullscreen = o.fullscreen;
+    ro.window.fullscreen = o.fullscreen || chosen.fullscreen;
+    ro.window.width = chosen.windowWidth;
+    ro.window.height = chosen.windowHeight;
     content::ServiceStatusCanvas::shown = o.debugOverlay;
-    ro.window.vsync = true;
+    ro.window.vsync = chosen.vsync;
     engine::RenderSystem renderer(engine, ro);
     engine::Window& window = renderer.window();
+    // The window first, so the systems keep their order (the renderer ahead of input and sound).
+    // The window is made as the settings say (or fullscreen by --fullscreen); from now on the
+    // page's changes reach it.
+    engine::UserSettingsStore& settings = engine::UserSettingsStore::current();
+    settings.open(settingsFile, chosen);
+    settings.applyDisplay = [&window](const engine::UserSettings& s) {
+        window.setSize(s.windowWidth, s.windowHeight);
+        window.setFullscreen(s.fullscreen);
+        if (s.vsync != window.vsync()) window.setVsync(s.vsync);
+    };
     if (!window.isRealWindow()) refuseHeadless("SDL chose its '" + window.videoDriver() + "' driver");
     engine::Debug::log("play: window on SDL's '" + window.videoDriver() + "' driver, " + window.glRenderer() +
                        (window.vsync() ? ", vsync" : ", no vsync"));
@@ -69,6 +88,11 @@ int runPlay(const PlayOptions& o) {
 
     const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::loadScript(engine, o.run);
 
+    // No sound device is no reason not to play: the game goes on silent.
+    auto& audio = engine.ensureSystem<engine::AudioSystem>();
+    audio.setMuted(o.mute);
+    audio.openDevice();
+
     GameBoot::startRun(engine, o.run, scene);
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window.refreshRate()));
@@ -76,8 +100,11 @@ int runPlay(const PlayOptions& o) {
     const auto began = Clock::now();
     auto last = began;
     double dt = 1.0 / window.refreshRate();
+    bool vsyncAsked = window.vsync();
     while (!engine.quitRequested()) {
         const auto start = Clock::now();
+        // The options page may switch vsync; pacing starts over from what the window says.
+        if (window.vsync() != vsyncAsked) vsync = vsyncAsked = window.vsync();
         window.pumpEvents();
         if (window.closeRequested()) break;
         try {
@@ -96,6 +123,7 @@ int runPlay(const PlayOptions& o) {
         dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
         last = now;
     }
+    settings.applyDisplay = nullptr;  // the window goes before the engine
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
     engine::Debug::log("play: " + std::to_string(engine.frameCount()) + " frames in " + std::to_string(seconds) + " s");
     return 0;

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <iostream>
 #include <limits>
@@ -138,11 +139,24 @@ nlohmann::ordered_json toJson(const game::SaveManager& save) {
     return j;
 }
 
-// Only warnings and errors reach stderr while the command runs: stdout carries the JSON.
-class QuietLog {
+// What went wrong while `show` read the save file, from the warnings and errors it logged
+// (held back from stderr unless verbose, so that the command says it in one line of its own);
+// empty when nothing did.
+class ShowProblems {
 public:
-    QuietLog() { engine::Debug::setStderrLevel(engine::Debug::Level::Warning); }
-    ~QuietLog() { engine::Debug::setStderrLevel(engine::Debug::Level::Info); }
+    explicit ShowProblems(bool verbose) { engine::Debug::setStderrEnabled(verbose); }
+    ~ShowProblems() { engine::Debug::setStderrEnabled(true); }
+    std::string first() const {
+        for (const engine::Debug::Line& line : capture_.lines())
+            if (line.level != engine::Debug::Level::Info) {
+                // The file stays where it is: show changes nothing.
+                return line.text.substr(0, line.text.find("; the defaults stay"));
+            }
+        return {};
+    }
+
+private:
+    engine::Debug::Capture capture_;
 };
 
 // `show` only looks: a damaged file stays where it is instead of being moved aside.
@@ -164,11 +178,16 @@ private:
 }  // namespace
 
 int runSave(const SaveOptions& o) {
+    // `show` of a save file it could not read: the JSON is the defaults.
+    constexpr int kShowedDefaults = 3;
     // Every assignment is checked before the file is touched.
     const std::vector<Assignment> changes = o.action == "set" ? parseAssignments(o.assignments) : std::vector<Assignment>{};
-    QuietLog quiet;
     std::optional<ReadOnlyFileSystem> readOnly;
-    if (o.action == "show") readOnly.emplace();
+    std::optional<ShowProblems> problems;
+    if (o.action == "show") {
+        readOnly.emplace();
+        problems.emplace(o.common.verbose);
+    }
     engine::Application::setHeadless(true);
     engine::Engine engine;
     GameBoot::prepare(engine, o.common);
@@ -176,7 +195,11 @@ int runSave(const SaveOptions& o) {
 
     if (o.action == "show") {
         std::cout << toJson(save).dump(2) << std::endl;
-        return 0;
+        const std::string problem = problems->first();
+        problems.reset();
+        if (problem.empty()) return 0;
+        std::fprintf(stderr, "overtake: save show: %s; shown are the defaults\n", problem.c_str());
+        return kShowedDefaults;
     }
     for (const Assignment& a : changes) {
         if (a.field->number) save.*a.field->number = a.number;

@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/SimReport.h"
 #include "app/UsageError.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -28,6 +29,12 @@ int runSim(const SimOptions& o) {
     const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::loadScript(engine, o.run);
     // A report that cannot be written is found out before a long run, not after it.
     if (!o.report.empty() && o.report != "-") arguments::checkWritableFile("--report", o.report);
+    if (!o.audioOut.empty()) {
+        arguments::checkWritableFile("--audio-out", o.audioOut);
+        // Mixed at the end of every frame, 800 samples of 1/60 s each: the same run, the same file.
+        if (!engine.ensureSystem<engine::AudioSystem>().startCapture(o.audioOut))
+            throw std::runtime_error("cannot write " + o.audioOut);
+    }
 
     const auto wallStart = std::chrono::steady_clock::now();
     GameBoot::startRun(engine, o.run, scene);
@@ -39,6 +46,8 @@ int runSim(const SimOptions& o) {
         throw UsageError(e.what());  // a scripted widget that is not there
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!o.audioOut.empty() && !engine.ensureSystem<engine::AudioSystem>().finishCapture())
+        throw std::runtime_error("cannot write " + o.audioOut + " in full");
 
     if (!o.report.empty()) {
         const auto report = SimReport::collect({scene, o.run.seed, wall});

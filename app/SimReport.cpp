@@ -16,6 +16,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/condition/PlayerCarFuelSystem.h"
 #include "game/condition/PlayerCollision.h"
+#include "game/effects/RainWeather.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
@@ -199,6 +201,10 @@ nlohmann::ordered_json SimReport::collect(const Run& run) {
     }
     if (auto* counter = findInScene<content::TrafficContactCounter>()) j["trafficContacts"] = counter->contacts();
     if (auto* roads = findInScene<game::RoadSpawner>()) j["roadPiecesAlive"] = roads->piecesKept();
+    if (const game::RainWeather* rain = game::RainWeather::Instance) {
+        const engine::ParticleSystem* drops = rain->raining() ? rain->drops() : nullptr;
+        j["rain"] = {{"raining", rain->raining()}, {"drops", drops ? drops->particleCount() : 0}};
+    }
     frontEnd(j);
     return j;
 }

@@ -39,6 +39,7 @@ public:
         int gameMode = -1;
         int condition = -1;
         int dayTime = -1;
+        int weather = -1;
     };
 
     // Its own empty data folder, the game's execution order, a seeded random source, the main
@@ -56,8 +57,11 @@ public:
             if (choices.gameMode >= 0) save->currentGameModeIndex = choices.gameMode;
             if (choices.condition >= 0) save->currentConditionIndex = choices.condition;
             if (choices.dayTime >= 0) save->currentDayTimeIndex = choices.dayTime;
+            if (choices.weather >= 0) save->currentWeatherIndex = choices.weather;
         }
+        const auto loadBegan = std::chrono::steady_clock::now();
         engine.scenes().loadNow(scene);
+        sceneLoadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadBegan).count();
         if (autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());
         if (engine::GameObject* g = engine::GameObject::find("RoadSpawner")) roads = g->getComponent<game::RoadSpawner>();
     }
@@ -88,6 +92,7 @@ public:
 
     engine::Engine engine;
     game::RoadSpawner* roads = nullptr;
+    double sceneLoadSeconds = 0.0;  // the load of `scene`, from the main menu
 };
 
 // Splits a run's allocations between the frames that lay a road piece (a fresh copy of a template,

@@ -8,85 +8,37 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/ExecutionOrder.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Script.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
 #include "game/world/ObjectPoolingMaster.h"
 #include "game/world/RoadSpawner.h"
 
-#include "bench/HeadlessRun.h"
+#include "bench/FullTrafficRun.h"
 
 namespace {
 
 using bench::AllocationCounter;
-using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kStep = 0.02;
 
-// Brackets the physics phase of a frame: its physics-step hook runs before every other one, and
-// a routine waiting for the physics step resumes after the world step and the contact hooks.
-struct StepClock : engine::Script {
-    Clock::time_point began;
-    std::vector<double>* out = nullptr;
-    bool recording = false;
-    void onStart() override { startRoutine(watch()); }
-    void onPhysicsStep() override { began = Clock::now(); }
-    engine::Routine watch() {
-        for (;;) {
-            co_await engine::nextPhysicsStep();
-            if (recording && out)
-                out->push_back(std::chrono::duration<double, std::micro>(Clock::now() - began).count());
-        }
-    }
-};
-
-// The two-way forest run at night as the game starts it.
-struct TwoWayRun : bench::HeadlessRun {
-    game::TrafficCarPoolSpawner* traffic = nullptr;
-    game::RoadSpawner* roads = nullptr;
-    engine::GameObject* player = nullptr;
-
-    explicit TwoWayRun(bool autopilot) : HeadlessRun("overtake-traffic-bench", "ForestScene", {-1, 1, 1}, autopilot) {
-        engine::ExecutionOrder::set<StepClock>(-100000);
-        traffic = dynamic_cast<game::TrafficCarPoolSpawner*>(game::ObjectPoolingMaster::Instance);
-        player = engine::GameObject::findWithTag("Player");
-        roads = engine::GameObject::find("RoadSpawner")->getComponent<game::RoadSpawner>();
-    }
-    // Every car of the pool on the road ahead of the player, in the lanes both ways, spread out
-    // so none touches another; placed the way the pool places them.
-    void fillPool() {
-        static constexpr float lanes[] = {-6.0f, -2.0f, 2.0f, 6.0f};
-        const float z = player->transform().position().z;
-        for (size_t i = 0; i < traffic->gameObjectPool.size(); ++i) {
-            engine::GameObject* car = traffic->gameObjectPool[i];
-            const float x = lanes[i % 4];
-            car->setActive(false);
-            car->transform().setPosition(glm::vec3(x, 0.5f, z + 40.0f + 14.0f * static_cast<float>(i)));
-            car->transform().setRotation(engine::euler(0.0f, x < 0.0f ? 180.0f : 0.0f, 0.0f));
-            car->setActive(true);
-        }
-    }
-};
+using TwoWayRun = bench::FullTrafficRun;
 
 // The physics step with every pooled car on the road, the player's car standing. The frame of
 // 0.02 s runs exactly one physics step; the step clock times its physics phase alone (hooks,
 // world step, contact hooks).
 void BM_DrivingSceneStepFullTraffic(benchmark::State& state) {
-    TwoWayRun run(false);
+    TwoWayRun run("overtake-traffic-bench", false);
     if (!run.traffic) return state.SkipWithError("the scene has no traffic pool");
     run.seconds(1.0);
-    auto& clock = engine::SceneManager::activeScene().createObject("StepClock").addComponent<StepClock>();
+    auto& clock = run.addStepClock();
     std::vector<double> times;
     times.reserve(1 << 14);
     clock.out = &times;
@@ -124,7 +76,7 @@ BENCHMARK(BM_DrivingSceneStepFullTraffic)->Iterations(3000)->Unit(benchmark::kMi
 // a fresh copy of a template and the next frame starts its components: both may allocate and
 // are counted apart; every other frame should allocate nothing.
 void BM_TwoWayFrameFullTraffic(benchmark::State& state) {
-    TwoWayRun run(true);
+    TwoWayRun run("overtake-traffic-bench", true);
     if (!run.traffic) return state.SkipWithError("the scene has no traffic pool");
     run.seconds(60.0);
     std::vector<double> times;

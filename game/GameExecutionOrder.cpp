@@ -2,6 +2,7 @@
 
 #include "engine/core/ExecutionOrder.h"
 #include "game/camera/CameraCustomController.h"
+#include "game/effects/RainWeather.h"
 #include "game/frontend/SelectedCarPlay.h"
 #include "game/hud/InGamePlayerStatusUI.h"
 #include "game/online/AdsManager.h"
@@ -23,7 +24,8 @@ namespace game {
 // Bands: -400 the save data (loaded before anything reads it), -390 the choice of player car,
 // -350 the checkpoint pool, -300 the time-attack clock (the run configuration switches it when
 // created), -290 and -280 the display and the score, -200 the run configuration (everything else reads its flags), -100 what
-// reads those flags when it is created, 0 the cars and everything else, 100 the camera.
+// reads those flags when it is created, 0 the cars and everything else, 100 the camera, 150 the
+// weather.
 void GameExecutionOrder::install() {
     using engine::ExecutionOrder;
 
@@ -64,6 +66,10 @@ void GameExecutionOrder::install() {
     // step left, so this only pins one repeatable order.
     ExecutionOrder::set<PlayerCarPhysics>(0);
     ExecutionOrder::set<CameraCustom>(100);
+
+    // Rain dims the day or night look once the scene has applied it, and its drops follow the
+    // camera once it has moved.
+    ExecutionOrder::set<RainWeather>(150);
 }
 
 }  // namespace game

@@ -25,8 +25,8 @@ need_packages() {
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libbullet-dev libglm-dev
     libstb-dev nlohmann-json3-dev libcli11-dev fonts-dejavu-core libgtest-dev libbenchmark-dev)
 # What the tests need beyond the build: a real .NET BinaryFormatter to check the save file
-# against, and Mesa's software OpenGL for the off-screen pictures.
-TEST_PACKAGES=(mono-mcs mono-runtime libmono-corlib4.5-cil libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 xvfb xauth)
+# against, Mesa's software OpenGL for the off-screen pictures, and SoX to measure the sound.
+TEST_PACKAGES=(mono-mcs mono-runtime libmono-corlib4.5-cil libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 xvfb xauth sox)
 
 configure_and_build() {
     # configure_and_build BUILD_DIR [cmake args...]

@@ -1,7 +1,5 @@
 #include "content/data/CarCatalog.h"
 
-#include <stdexcept>
-
 #include "content/data/DataFile.h"
 #include "content/models/PlayerCarModel.h"
 
@@ -9,53 +7,46 @@ namespace content {
 
 namespace {
 
-glm::vec3 colour(const nlohmann::json& a) { return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()}; }
-
-void read(const nlohmann::json& j, const char* key, std::optional<float>& out) {
-    if (j.contains(key)) out = j.at(key).get<float>();
-}
-
-float rating(const nlohmann::json& c, const char* key, const std::string& name) {
-    const float v = c.at(key).get<float>();
-    if (v < 0.0f || v > 100.0f) throw std::runtime_error("cars: " + name + "'s " + key + " is outside 0..100");
-    return v;
+void read(const DataValue& j, const char* key, std::optional<float>& out, Tuning::Range range) {
+    if (auto v = j.find(key)) out = v->number(range.lo, range.hi);
 }
 
 }  // namespace
 
-std::vector<CarCatalog::Car> CarCatalog::fromJson(const nlohmann::json& j) {
+std::vector<CarCatalog::Car> CarCatalog::fromJson(const DataValue& j) {
     std::vector<Car> cars;
-    for (const auto& c : j.at("cars")) {
+    for (const DataValue& c : j.at("cars").list(kCars, kCars)) {
         Car car;
-        car.carIndex = c.at("carIndex").get<int>();
-        car.carName = c.at("carName").get<std::string>();
-        car.carDescription = c.value("carDescription", std::string());
-        car.carSpeed = rating(c, "carSpeed", car.carName);
-        car.carHandling = rating(c, "carHandling", car.carName);
-        car.carBraking = rating(c, "carBraking", car.carName);
-        car.model = c.at("model").get<std::string>();
-        if (!PlayerCarModel::known(car.model)) throw std::runtime_error("cars: unknown model '" + car.model + "'");
-        if (c.contains("paint")) car.paint = colour(c.at("paint"));
-        if (c.contains("stripe")) car.stripe = colour(c.at("stripe"));
-        if (c.contains("drive")) {
-            const auto& d = c.at("drive");
-            read(d, "accelSpeed", car.drive.accelSpeed);
-            read(d, "brakeSpeed", car.drive.brakeSpeed);
-            read(d, "wheelsTurnAngle", car.drive.wheelsTurnAngle);
-            read(d, "frontTraction", car.drive.frontTraction);
-            read(d, "rearTraction", car.drive.rearTraction);
+        car.carIndex = c.at("carIndex").whole(0, kCars - 1);
+        car.carName = c.at("carName").text(200);
+        c.read("carDescription", car.carDescription);
+        car.carSpeed = c.at("carSpeed").number(0.0, 100.0);
+        car.carHandling = c.at("carHandling").number(0.0, 100.0);
+        car.carBraking = c.at("carBraking").number(0.0, 100.0);
+        const DataValue model = c.at("model");
+        car.model = model.text();
+        if (!PlayerCarModel::known(car.model)) model.fail("is not a model of player car (got " + model.shown() + ")");
+        c.read("paint", car.paint, 0.0, 1.0);
+        c.read("stripe", car.stripe, 0.0, 1.0);
+        if (auto d = c.find("drive")) {
+            read(*d, "accelSpeed", car.drive.accelSpeed, Tuning::kAccelSpeed);
+            read(*d, "brakeSpeed", car.drive.brakeSpeed, Tuning::kBrakeSpeed);
+            read(*d, "wheelsTurnAngle", car.drive.wheelsTurnAngle, Tuning::kWheelsTurnAngle);
+            read(*d, "frontTraction", car.drive.frontTraction, Tuning::kTraction);
+            read(*d, "rearTraction", car.drive.rearTraction, Tuning::kTraction);
+            d->done();
         }
         if (car.carIndex != static_cast<int>(cars.size()))
-            throw std::runtime_error("cars: " + car.carName + " is listed out of its carIndex order");
+            c.fail("(" + car.carName + ") is listed out of its carIndex order (carIndex " + std::to_string(car.carIndex) + ")");
+        c.done();
         cars.push_back(std::move(car));
     }
-    if (cars.size() != kCars) throw std::runtime_error("cars: the showroom needs " + std::to_string(kCars) + " cars");
+    j.done();
     return cars;
 }
 
 const std::vector<CarCatalog::Car>& CarCatalog::standard() {
-    static const std::vector<Car> cars =
-        DataFile::parse("cars.json", [](const nlohmann::json& j) { return fromJson(j); });
+    static const std::vector<Car> cars = DataFile::parse("cars.json", fromJson);
     return cars;
 }
 

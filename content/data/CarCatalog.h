@@ -5,8 +5,6 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-
 #include "content/data/Tuning.h"
 
 namespace content {
@@ -33,7 +31,8 @@ public:
 
     static constexpr int kCars = 11;
 
-    static std::vector<Car> fromJson(const nlohmann::json& j);
+    // Throws DataError naming the key for a value of the wrong type or outside its range.
+    static std::vector<Car> fromJson(const DataValue& j);
     // content/data/cars.json, read once.
     static const std::vector<Car>& standard();
     // The car at `index`, the first one for an index out of range.

@@ -2,8 +2,13 @@
 
 #include <fstream>
 #include <map>
-#include <stdexcept>
+#include <system_error>
 
+#include "content/data/CarCatalog.h"
+#include "content/data/HowToPages.h"
+#include "content/data/MapList.h"
+#include "content/data/Theme.h"
+#include "content/data/Tuning.h"
 #include "engine/core/GameDataFolder.h"
 
 namespace content {
@@ -16,17 +21,26 @@ const nlohmann::json& DataFile::load(const std::string& name) {
     static std::map<std::string, nlohmann::json> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const auto path = folder() / name;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw DataError(name + ": " + path.string() + " is a folder, not a file");
     std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot open data file " + path.string());
+    if (!in) throw DataError(name + ": cannot open " + path.string());
     try {
         return cache.emplace(name, nlohmann::json::parse(in)).first->second;
     } catch (const nlohmann::json::exception& e) {
-        throw error(name, e.what());
+        // "[json.exception.parse_error.101] parse error at line 3, ..." without the tag.
+        std::string what = e.what();
+        if (const auto tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
+        throw DataError(name + ": not valid JSON: " + what);
     }
 }
 
-std::runtime_error DataFile::error(const std::string& name, const std::string& what) {
-    return std::runtime_error("data file " + (folder() / name).string() + ": " + what);
+void DataFile::checkAll() {
+    Tuning::standard();
+    CarCatalog::standard();
+    MapList::standard();
+    HowToPages::standard();
+    Theme::get(Theme::Kind::Forest);
 }
 
 }  // namespace content

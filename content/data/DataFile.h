@@ -1,32 +1,38 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "content/data/DataError.h"
+#include "content/data/DataValue.h"
+
 namespace content {
 
-// The designer's data assets under content/data (cars, maps, tuning, themes).
+// The designer's data assets under content/data (cars, maps, tuning, themes, help pages).
 class DataFile {
 public:
     static std::filesystem::path folder();
-    // Parsed once per process and kept; throws std::runtime_error when missing or malformed.
+    // Parsed once per process and kept; throws DataError when missing, a folder or not JSON.
     static const nlohmann::json& load(const std::string& name);
-    // "data file <path>: <what>", for a file that parsed but holds a wrong value.
-    static std::runtime_error error(const std::string& name, const std::string& what);
-    // What `from` makes of the file; whatever it throws comes back as error() naming the file.
+    // What `from` makes of the file's checked root object. A slip that is not a DataError (a
+    // parser exception) still comes back as one naming the file.
     template <class From>
-    static auto parse(const std::string& name, From&& from) -> decltype(from(std::declval<const nlohmann::json&>())) {
-        const nlohmann::json& j = load(name);
+    static auto parse(const std::string& name, From&& from) -> decltype(from(std::declval<const DataValue&>())) {
+        const DataValue root(name, load(name));
         try {
-            return from(j);
+            return from(root);
+        } catch (const DataError&) {
+            throw;
         } catch (const std::exception& e) {
-            throw error(name, e.what());
+            throw DataError(name + ": " + e.what());
         }
     }
+    // Every data file loaded and checked, so that a damaged one stops the game before it starts
+    // rather than in the middle of a scene.
+    static void checkAll();
 };
 
 }  // namespace content

@@ -1,6 +1,5 @@
 #include "content/data/HowToPages.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "content/data/DataFile.h"
@@ -8,17 +7,20 @@
 
 namespace content {
 
-std::vector<game::HowToMenuSO> HowToPages::fromJson(const nlohmann::json& j) {
+std::vector<game::HowToMenuSO> HowToPages::fromJson(const DataValue& j) {
     std::vector<game::HowToMenuSO> pages;
-    for (const auto& p : j.at("pages")) {
+    // The panel needs at least one page to show.
+    for (const DataValue& p : j.at("pages").list(1, 100)) {
         game::HowToMenuSO page;
-        page.mechanicName = p.at("mechanicName").get<std::string>();
-        page.mechanicDescription = p.at("mechanicDescription").get<std::string>();
-        page.mechanicImage = DataPicture::path(p.value("mechanicImage", std::string()));
+        page.mechanicName = p.at("mechanicName").text(200);
+        page.mechanicDescription = p.at("mechanicDescription").text();
+        std::string image;
+        p.read("mechanicImage", image);
+        page.mechanicImage = DataPicture::path(image);
+        p.done();
         pages.push_back(std::move(page));
     }
-    // The panel needs at least one page to show.
-    if (pages.empty()) throw std::runtime_error("howto: no pages");
+    j.done();
     return pages;
 }
 

@@ -2,17 +2,18 @@
 
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "game/frontend/HowToMenuSO.h"
 
 namespace content {
+
+class DataValue;
 
 // The help pages in order, from content/data/howto.json. Pictures are named relative to the
 // data folder and come back as paths into it.
 class HowToPages {
 public:
-    static std::vector<game::HowToMenuSO> fromJson(const nlohmann::json& j);
+    // Throws DataError naming the key for a value of the wrong type or outside its range.
+    static std::vector<game::HowToMenuSO> fromJson(const DataValue& j);
     static const std::vector<game::HowToMenuSO>& standard();
 };
 

@@ -1,6 +1,5 @@
 #include "content/data/MapList.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "content/data/DataFile.h"
@@ -8,23 +7,23 @@
 
 namespace content {
 
-std::vector<game::MapSO> MapList::fromJson(const nlohmann::json& j) {
+std::vector<game::MapSO> MapList::fromJson(const DataValue& j) {
     std::vector<game::MapSO> maps;
-    for (const auto& m : j.at("maps")) {
+    for (const DataValue& m : j.at("maps").list(1, 64)) {
         game::MapSO map;
-        map.mapIndex = m.at("mapIndex").get<int32_t>();
-        map.mapName = m.at("mapName").get<std::string>();
-        map.mapDecription = m.at("mapDecription").get<std::string>();
-        map.mapSprite = DataPicture::path(m.value("mapSprite", std::string()));
-        map.mapBonuses = m.at("mapBonuses").get<std::string>();
-        if (m.contains("mapNameColor")) {
-            const auto& c = m.at("mapNameColor");
-            map.mapNameColor = glm::vec4(c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>());
-        }
-        map.mapScene = m.value("mapScene", std::string());
+        map.mapIndex = m.at("mapIndex").whole(kFirstScene, kLastScene);
+        map.mapName = m.at("mapName").text(200);
+        map.mapDecription = m.at("mapDecription").text();
+        std::string sprite;
+        m.read("mapSprite", sprite);
+        map.mapSprite = DataPicture::path(sprite);
+        map.mapBonuses = m.at("mapBonuses").text(20);
+        m.read("mapNameColor", map.mapNameColor, 0.0, 1.0);
+        m.read("mapScene", map.mapScene);
+        m.done();
         maps.push_back(std::move(map));
     }
-    if (maps.empty()) throw std::runtime_error("maps: the list is empty");
+    j.done();
     return maps;
 }
 

@@ -8,11 +8,15 @@ namespace content {
 
 namespace {
 
-std::map<std::string, glm::vec3> palette(const nlohmann::json& j) {
+std::map<std::string, glm::vec3> palette(const DataValue& j) {
     std::map<std::string, glm::vec3> out;
-    for (const auto& [name, v] : j.items()) out[name] = glm::vec3(v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>());
+    for (const auto& [name, v] : j.entries()) out[name] = v.vector<3>(0.0, 1.0);
     return out;
 }
+
+// The props EnvironmentPieces places, at most this many per piece and side.
+const char* const kProps[] = {"pine", "roundTree", "palm", "rock", "cabin", "house", "tower", "lamp"};
+constexpr double kMaxDensity = 100.0;
 
 }  // namespace
 
@@ -26,26 +30,27 @@ const char* Theme::kindName(Kind kind) {
     return "forest";
 }
 
+std::array<Theme, 4> Theme::fromJson(const DataValue& all) {
+    std::array<Theme, 4> t;
+    for (size_t i = 0; i < t.size(); ++i) {
+        Theme& th = t[i];
+        th.kind_ = static_cast<Kind>(i);
+        const DataValue j = all.at(kindName(th.kind_));
+        th.day_ = palette(j.at("day"));
+        th.night_ = palette(j.at("night"));
+        const DataValue props = j.at("props");
+        for (const char* prop : kProps) props.read(prop, th.props_[prop], 0.0, kMaxDensity);
+        props.done();
+        if (auto verge = j.find("vergeKind")) th.vergeKind_ = verge->choice({"grass", "pavement", "sand"});
+        j.read("sea", th.sea_);
+        j.done();
+    }
+    all.done();
+    return t;
+}
+
 const Theme& Theme::get(Kind kind) {
-    static const std::array<Theme, 4> themes = [] {
-        std::array<Theme, 4> t;
-        const auto& all = DataFile::load("themes.json");
-        try {
-            for (int i = 0; i < 4; ++i) {
-                Theme& th = t[static_cast<size_t>(i)];
-                th.kind_ = static_cast<Kind>(i);
-                const auto& j = all.at(kindName(th.kind_));
-                th.day_ = palette(j.at("day"));
-                th.night_ = palette(j.at("night"));
-                for (const auto& [name, v] : j.at("props").items()) th.props_[name] = v.get<float>();
-                th.vergeKind_ = j.value("vergeKind", std::string("grass"));
-                th.sea_ = j.value("sea", false);
-            }
-        } catch (const nlohmann::json::exception& e) {
-            throw DataFile::error("themes.json", e.what());
-        }
-        return t;
-    }();
+    static const std::array<Theme, 4> themes = DataFile::parse("themes.json", fromJson);
     return themes[static_cast<size_t>(kind)];
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 
 #include <glm/glm.hpp>
 
 namespace content {
+
+class DataValue;
 
 // The look of one map: the colours of road, verge, terrain and props by day and by night, and
 // which props line the road how densely. Read from content/data/themes.json.
@@ -15,6 +18,8 @@ public:
     enum class Lighting { Day, Night };
 
     static const Theme& get(Kind kind);
+    // The four themes in Kind order; throws DataError naming the key for a wrong value.
+    static std::array<Theme, 4> fromJson(const DataValue& all);
     static const char* kindName(Kind kind);
 
     Kind kind() const { return kind_; }

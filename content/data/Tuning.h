@@ -5,9 +5,9 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-
 namespace content {
+
+class DataValue;
 
 // The scene values of a driving scene that a designer tunes: the player car's body, springs,
 // grip and drive, road and scenery streaming distances, the chase camera, fog and light, the
@@ -154,7 +154,17 @@ public:
     Gates gates;
     FuelPointer fuelPointer;
 
-    static Tuning fromJson(const nlohmann::json& j);
+    // The bounds of the drive values, which the showroom's cars may set too.
+    struct Range {
+        double lo, hi;
+    };
+    static constexpr Range kAccelSpeed{0.0, 1000.0};
+    static constexpr Range kBrakeSpeed{-1000.0, 1000.0};
+    static constexpr Range kWheelsTurnAngle{0.0, 80.0};
+    static constexpr Range kTraction{0.0, 100000.0};
+
+    // Throws DataError naming the key for a value of the wrong type or outside its range.
+    static Tuning fromJson(const DataValue& j);
     // content/data/tuning.json, read once.
     static const Tuning& standard();
 };

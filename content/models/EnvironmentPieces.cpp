@@ -152,18 +152,32 @@ std::shared_ptr<engine::Texture> EnvironmentPieces::bakeLightmap(const Layout& l
     const float yaw = glm::radians(light.yaw);
     const glm::vec2 away(std::sin(yaw), std::cos(yaw));
     const float reach = 1.0f / std::tan(glm::radians(std::max(light.pitch, 10.0f)));
+    // Each shade darkens only the pixels within its circle: visit those, not the whole map.
+    const auto pixelX = [](int px) { return -kCoverHalfWidth + (static_cast<float>(px) + 0.5f) / w * 2.0f * kCoverHalfWidth; };
+    const auto pixelY = [length](int py) { return (static_cast<float>(py) + 0.5f) / h * length; };
+    // A pixel range surely holding [lo, hi] of a coordinate (one pixel of slack either side).
+    const auto span = [](float lo, float hi, float origin, float size, int n, int& first, int& last) {
+        first = std::clamp(static_cast<int>(std::floor((lo - origin) / size * static_cast<float>(n))) - 1, 0, n);
+        last = std::clamp(static_cast<int>(std::ceil((hi - origin) / size * static_cast<float>(n))) + 1, 0, n);
+    };
+    std::vector<float> shade(static_cast<size_t>(w) * h, 0.0f);
+    for (const auto& s : layout.shades) {
+        const glm::vec2 c = s.xz + away * (s.height * 0.45f * reach);
+        const float r = s.radius * 1.15f;
+        int x0, x1, y0, y1;
+        span(c.x - r, c.x + r, -kCoverHalfWidth, 2.0f * kCoverHalfWidth, w, x0, x1);
+        span(c.y - r, c.y + r, 0.0f, length, h, y0, y1);
+        for (int py = y0; py < y1; ++py)
+            for (int px = x0; px < x1; ++px) {
+                const float d = glm::length(glm::vec2(pixelX(px), pixelY(py)) - c) / r;
+                float& v = shade[static_cast<size_t>(py) * w + static_cast<size_t>(px)];
+                if (d < 1.0f) v = std::max(v, 1.0f - d * d);
+            }
+    }
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
-            const glm::vec2 p(-kCoverHalfWidth + (static_cast<float>(px) + 0.5f) / w * 2.0f * kCoverHalfWidth,
-                              (static_cast<float>(py) + 0.5f) / h * length);
-            float shade = 0.0f;
-            for (const auto& s : layout.shades) {
-                const glm::vec2 c = s.xz + away * (s.height * 0.45f * reach);
-                const float r = s.radius * 1.15f;
-                const float d = glm::length(p - c) / r;
-                if (d < 1.0f) shade = std::max(shade, 1.0f - d * d);
-            }
-            const glm::vec3 v = (lit + (shadow - lit) * shade) / kLightmapRange;
+            const float sh = shade[static_cast<size_t>(py) * w + static_cast<size_t>(px)];
+            const glm::vec3 v = (lit + (shadow - lit) * sh) / kLightmapRange;
             tex->setPixel(px, py, glm::vec4(glm::min(v, glm::vec3(1.0f)), 1.0f));
         }
     tex->markChanged();

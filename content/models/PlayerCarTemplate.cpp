@@ -18,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
+#include "game/audio/PadRumble.h"
 #include "game/condition/HealthSystem.h"
 #include "game/condition/PlayerCarFuelSystem.h"
 #include "game/condition/PlayerCollision.h"
@@ -173,6 +174,7 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
             car.addComponent<game::HealthSystem>().healthAmountMax = 100;
             car.addComponent<game::PlayerHealth>();
             car.addComponent<game::PlayerCarVFX>();
+            car.addComponent<game::PadRumble>();
 
             dress(car, m, t);
             effects(car, t, o, m.headGlow, m.tailGlow);

@@ -17,6 +17,15 @@ namespace {
 std::shared_ptr<engine::Mesh> weld(const std::vector<std::pair<std::string, MeshData>>& parts, const Visuals::Palette& palette,
                                    const std::set<std::string>& slots, bool wantGlow, bool uvFromXZ) {
     MeshData all;
+    size_t vertices = 0, indices = 0;
+    for (const auto& [slot, m] : parts)
+        if ((slots.count(slot) != 0) == wantGlow) {
+            vertices += m.vertices.size();
+            indices += m.indices.size();
+        }
+    // Room for every part at once: a scene load welds a few hundred thousand vertices.
+    all.vertices.reserve(vertices);
+    all.indices.reserve(indices);
     for (const auto& [slot, m] : parts)
         if ((slots.count(slot) != 0) == wantGlow) all.append(m, glm::vec4(palette(slot), 1.0f));
     if (all.empty()) return nullptr;

@@ -97,7 +97,24 @@ void Autopilot::look() {
         // A car turned across the road (one the player hit, spinning off) may slide anywhere near
         // where it is: give it its whole turning circle and a margin all round.
         if (std::abs(other->transform().forward().z) < kAlongRoad) half = glm::vec2(glm::length(half) + 1.0f);
-        others_[otherCount_++] = Other{o.x, o.z - p.z, vz - (rb ? rb->velocity().z : 0.0f), half.x, half.y};
+        const float z = o.z - p.z;                                  // ahead of the car
+        const float closing = vz - (rb ? rb->velocity().z : 0.0f);  // how fast that gap shrinks
+        // When the two overlap along the road: a gap to its bumper ahead that grows with the
+        // speed they close at, less behind.
+        const float ahead = halfSize_.y + half.y + kGapAhead + 0.04f * std::max(closing, 0.0f);
+        const float behind = halfSize_.y + half.y + 0.3f;
+        float closeFrom = 0.0f, closeTo = kHorizon;
+        if (std::abs(closing) < 1e-3f) {
+            if (z >= ahead || z <= -behind) continue;
+        } else {
+            // gap(t) = z - closing * t must lie in (-behind, ahead)
+            const float t0 = (z - ahead) / closing, t1 = (z + behind) / closing;
+            closeFrom = std::min(t0, t1);
+            closeTo = std::max(t0, t1);
+        }
+        // Overlapping only in the past or past the horizon, it never limits the room.
+        if (closeTo <= 0.0f || closeFrom >= kHorizon) continue;
+        others_[otherCount_++] = Other{o.x, halfSize_.x + half.x + sideMargin, closeFrom, closeTo};
     }
 }
 
@@ -114,24 +131,12 @@ float Autopilot::roomAt(float x) const {
     for (size_t i = 0; i < otherCount_; ++i) {
         const Other& o = others_[i];
         // When it is beside that car: the part of the way where the two overlap across the road.
-        const float w = halfSize_.x + o.halfWidth + sideMargin;
+        const float w = o.across;
         float lo = dir * (o.x - from) - w, hi = dir * (o.x - from) + w;
         if (hi <= 0.0f || lo >= reach) continue;  // never beside it on the way
         const float besideFrom = std::max(lo, 0.0f) / slide;
         const float besideTo = hi > reach ? kHorizon : hi / slide;  // stays beside it once there
-        // When the two overlap along the road: a gap to its bumper ahead that grows with the
-        // speed they close at, less behind.
-        const float ahead = halfSize_.y + o.halfLength + kGapAhead + 0.04f * std::max(o.closing, 0.0f);
-        const float behind = halfSize_.y + o.halfLength + 0.3f;
-        float closeFrom = 0.0f, closeTo = kHorizon;
-        if (std::abs(o.closing) < 1e-3f) {
-            if (o.z >= ahead || o.z <= -behind) continue;
-        } else {
-            // gap(t) = z - closing * t must lie in (-behind, ahead)
-            const float t0 = (o.z - ahead) / o.closing, t1 = (o.z + behind) / o.closing;
-            closeFrom = std::min(t0, t1);
-            closeTo = std::max(t0, t1);
-        }
+        const float closeFrom = o.closeFrom, closeTo = o.closeTo;
         const float start = std::max({besideFrom, closeFrom, 0.0f});
         if (start < std::min(besideTo, closeTo)) first = std::min(first, start);
     }

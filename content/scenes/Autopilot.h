@@ -60,9 +60,13 @@ public:
     float roomAt(float x) const;
 
 private:
+    // Another car as roomAt needs it: where it is across the road, how near the two may come
+    // across, and when they overlap along the road (seconds from now), worked out once a look
+    // rather than for every place the autopilot weighs.
     struct Other {
-        float x, z, closing;  // across, ahead of the car, and how fast that gap shrinks
-        float halfWidth, halfLength;
+        float x;
+        float across;
+        float closeFrom, closeTo;
     };
     static constexpr size_t kMaxOthers = 96;
     static constexpr float kHorizon = 6.0f;

@@ -22,7 +22,13 @@
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "game/audio/ButtonClickSounds.h"
+#include "game/audio/CarEngineSound.h"
+#include "game/audio/CountdownSounds.h"
+#include "game/audio/PassingTrafficSound.h"
+#include "game/audio/RunEventSounds.h"
 #include "game/camera/CameraCustomController.h"
+#include "game/effects/RainWeather.h"
 #include "game/frontend/SelectedCarPlay.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/GameLevelSettings.h"
@@ -95,6 +101,7 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     engine::GameObject& playerCar =
         *choice.playerCarsArray[static_cast<size_t>(game::SelectedCarPlay::savedChoice(game::SaveManager::kCarCount))];
     playerCar.addComponent<TrafficContactCounter>();
+    playerCar.addComponent<game::CarEngineSound>();
 
     // Traffic: the pool is made when the spawner starts; cars appear in the fog ahead.
     auto& trafficObj = scene.createObject("TrafficCarPoolSpawner");
@@ -139,12 +146,21 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     RunContent::build(scene, tuning, canvas, crashMenu, choice.playerCarsArray);
     ServiceStatusCanvas::build(scene);
 
+    auto& sounds = scene.createObject("RunSounds");
+    sounds.addComponent<game::RunEventSounds>();
+    sounds.addComponent<game::CountdownSounds>();
+    sounds.addComponent<game::PassingTrafficSound>();
+    sounds.addComponent<game::ButtonClickSounds>();
+
     auto& lookObj = scene.createObject("DayNightLook");
     auto& look = lookObj.addComponent<DayNightLook>();
     look.day = lookOf(theme, Theme::Lighting::Day);
     look.night = lookOf(theme, Theme::Lighting::Night);
     look.fogStart = tuning.fog.start;
     look.fogEnd = tuning.fog.end;
+
+    // The weather of the map screen: rain, if chosen, starts after the look above.
+    scene.createObject("Weather").addComponent<game::RainWeather>();
 }
 
 }  // namespace content

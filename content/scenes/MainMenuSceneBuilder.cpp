@@ -26,6 +26,7 @@
 #include "content/models/Visuals.h"
 #include "game/frontend/MainMenuCameraMovement.h"
 #include "game/frontend/MainMenuEnvironment.h"
+#include "game/audio/ButtonClickSounds.h"
 #include "game/online/InternetReachabilityTest.h"
 #include "game/persistence/SaveManager.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
@@ -139,6 +140,7 @@ void MainMenuSceneBuilder::build(engine::Scene& scene) {
     MainMenuCanvas::build(scene, carContainer, glide);
     PostProcessProfile::addTo(scene);
     ScreenFader::build(scene);
+    scene.createObject("MenuSounds").addComponent<game::ButtonClickSounds>();
 
     auto& look = scene.createObject("DayNightLook").addComponent<DayNightLook>();
     look.day.fog = forest.color(Theme::Lighting::Day, "fog");

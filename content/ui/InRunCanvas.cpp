@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "content/ui/CanvasWidgets.h"
 #include "game/flow/PauseButton.h"
+#include "game/hud/TouchControlsVisibility.h"
 #include "game/vehicle/PlayerCarResetButton.h"
 
 namespace content {
@@ -125,6 +126,7 @@ InRunCanvas::Built InRunCanvas::build(engine::Scene& scene) {
     pad(touch, "TurnRight", ">", kBottomLeft, glm::vec2(220, 30), glm::vec2(170, 170), steer);
     pad(touch, "Brake", "BRAKE", kBottomRight, glm::vec2(-230, 30), glm::vec2(170, 130), brake);
     pad(touch, "Gas", "GAS", kBottomRight, glm::vec2(-30, 30), glm::vec2(170, 210), gas);
+    touch.addComponent<game::TouchControlsVisibility>();
 
     // The reset button.
     auto& reset = node(canvasObj, "ResetButton");

@@ -12,7 +12,8 @@ namespace content {
 
 // The graphics options panel ("OptionsMenuUI"): a full-screen layer under `parent` with the
 // switches "BloomButton" and "VignetteButton" (each steps its switch by +1 and shows its state
-// on its caption) and "BackButton", which returns to `previousMenu`. Built inactive: it is
+// on its caption), "AudioControlsButton" (the sound, window and keys page, see
+// AudioControlsPanel) and "BackButton", which returns to `previousMenu`. Built inactive: it is
 // created and reads the save data the first time it opens.
 class OptionsPanel {
 public:

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/RecycledBlocks.h"
+
 namespace engine {
 
 class GameObject;
@@ -17,6 +19,10 @@ class Engine;
 // frame loop and the object's activity require (see Engine).
 class Component {
 public:
+    // Components come and go with every road piece and pooled car: their memory is recycled.
+    static void* operator new(std::size_t size) { return RecycledBlocks::objects().allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { RecycledBlocks::objects().release(p, size); }
+
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -78,8 +84,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool enableHookDone_ = false;  // enable hook has run without a matching disable
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
-    std::vector<std::function<void()>> onDeath_;
+    std::shared_ptr<int> life_ = std::allocate_shared<int>(RecycledAllocator<int>(), 0);
+    std::vector<std::function<void()>, RecycledAllocator<std::function<void()>>> onDeath_;
 };
 
 }  // namespace engine

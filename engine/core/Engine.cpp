@@ -52,6 +52,10 @@ Engine::Engine() : previous_(current_) {
     routines_.reserve(128);
     routinesPending_.reserve(64);
     invokes_.reserve(64);
+    mergeScratch_.reserve(1024);
+    for (auto* list : {&wakeBatch_, &startBatch_}) list->reserve(256);
+    for (auto* list : {&wakeStack_, &endRoots_, &endStack_, &constructed_}) list->reserve(64);
+    wakeIds_.reserve(256);
 }
 
 Engine::~Engine() {
@@ -143,11 +147,21 @@ void Engine::mergePending() {
     if (hookedPending_.empty()) return;
     std::sort(hookedPending_.begin(), hookedPending_.end(), hookOrder);
     for (int hook = 0; hook < kHookCount; ++hook) {
+        // Merged into a kept list and swapped in: std::inplace_merge would take a buffer from the heap.
         std::vector<Component*>& list = hooked_[hook];
-        const auto mid = static_cast<std::ptrdiff_t>(list.size());
-        for (Component* c : hookedPending_)
-            if (c->hooks_ & (1u << hook)) list.push_back(c);
-        std::inplace_merge(list.begin(), list.begin() + mid, list.end(), hookOrder);
+        mergeScratch_.clear();
+        auto joining = [hook](const Component* c) { return (c->hooks_ & (1u << hook)) != 0; };
+        auto next = hookedPending_.begin();
+        auto nextJoining = [&] {
+            while (next != hookedPending_.end() && !joining(*next)) ++next;
+        };
+        nextJoining();
+        for (Component* c : list) {
+            for (; next != hookedPending_.end() && hookOrder(*next, c); ++next, nextJoining()) mergeScratch_.push_back(*next);
+            mergeScratch_.push_back(c);
+        }
+        for (; next != hookedPending_.end(); ++next, nextJoining()) mergeScratch_.push_back(*next);
+        list.swap(mergeScratch_);
     }
     hookedPending_.clear();
 }
@@ -161,7 +175,7 @@ void Engine::runStarts() {
     for (int round = 0; round < 64 && !startPending_.empty(); ++round) {
         batch.clear();
         batch.swap(startPending_);
-        std::stable_sort(batch.begin(), batch.end(), hookOrder);
+        std::sort(batch.begin(), batch.end(), hookOrder);  // a total order: see wakeAll
         for (Component* c : batch) {
             if (c->destroyed_ || c->started_) continue;
             if (!c->created_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;  // joins again on enable
@@ -188,8 +202,17 @@ void Engine::wake(GameObject& root) { wakeAll({&root}); }
 void Engine::wakeAll(const std::vector<GameObject*>& roots) {
     // Everything built together wakes together, by execution order then creation order, so a
     // class that others read at creation (a clock, the run settings) can be ordered first.
-    std::vector<Component*> batch;
-    std::vector<GameObject*> stack;
+    std::vector<Component*> nestedBatch;
+    std::vector<GameObject*> nestedStack;
+    std::vector<uint64_t> nestedIds;
+    const bool outer = !waking_;
+    std::vector<Component*>& batch = outer ? wakeBatch_ : nestedBatch;
+    std::vector<GameObject*>& stack = outer ? wakeStack_ : nestedStack;
+    std::vector<uint64_t>& ids = outer ? wakeIds_ : nestedIds;
+    PassGuard guard(waking_);
+    batch.clear();
+    stack.clear();
+    ids.clear();
     for (GameObject* r : roots) {
         if (!r->live_ || !r->activeInHierarchy_ || r->destroyPending_) continue;
         stack.push_back(r);
@@ -201,9 +224,9 @@ void Engine::wakeAll(const std::vector<GameObject*>& roots) {
                 if ((*it)->live_ && (*it)->activeInHierarchy_ && !(*it)->destroyPending_) stack.push_back(it->get());
         }
     }
-    std::stable_sort(batch.begin(), batch.end(), hookOrder);
-    std::vector<uint64_t> ids;
-    ids.reserve(batch.size());
+    // Ids are unique, so the order is total and a plain sort is as stable as a stable one (which
+    // would take a buffer from the heap).
+    std::sort(batch.begin(), batch.end(), hookOrder);
     for (Component* c : batch) ids.push_back(c->id_);
     for (size_t i = 0; i < batch.size(); ++i) {
         // A hook may have destroyed a component of the batch; destroyed ones stay allocated until
@@ -211,6 +234,7 @@ void Engine::wakeAll(const std::vector<GameObject*>& roots) {
         if (batch[i]->destroyed_ || batch[i]->id_ != ids[i]) continue;
         wakeComponent(*batch[i]);
     }
+    batch.clear();
 }
 
 void Engine::wakeComponent(Component& c) {
@@ -397,10 +421,16 @@ void Engine::killComponent(Component& c) {
 void Engine::endConstruction() {
     if (constructionDepth_ <= 0) return;
     if (--constructionDepth_ > 0) return;
-    std::vector<GameObject*> roots;
+    std::vector<GameObject*> nestedRoots, nestedStack;
+    const bool outer = !ending_;
+    std::vector<GameObject*>& roots = outer ? endRoots_ : nestedRoots;
+    std::vector<GameObject*>& stack = outer ? endStack_ : nestedStack;
+    PassGuard guard(ending_);
+    roots.clear();
     roots.swap(constructed_);
     for (GameObject* r : roots) {
-        std::vector<GameObject*> stack{r};
+        stack.clear();
+        stack.push_back(r);
         while (!stack.empty()) {
             GameObject* o = stack.back();
             stack.pop_back();
@@ -409,6 +439,7 @@ void Engine::endConstruction() {
         }
     }
     wakeAll(roots);
+    roots.clear();  // keeps its room for the next copy, as constructed_ keeps the one it got
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -541,10 +572,10 @@ void NextPhysicsStepAwaiter::await_suspend(Routine::Handle h) const noexcept {
 // ---------------------------------------------------------------------------------------------
 // Delayed calls
 
-void Engine::scheduleInvoke(Script& owner, const Script::InvokeKey& key, std::function<void()> fn, float delay,
+void Engine::scheduleInvoke(Script& owner, const Script::InvokeKey& key, Script::InvokeCall call, float delay,
                             float repeat) {
     if (owner.destroyed()) return;
-    invokes_.push_back(InvokeEntry{&owner, key, std::move(fn), gameTime_ + delay, repeat, ++invokeSeq_, false});
+    invokes_.push_back(InvokeEntry{&owner, key, call, gameTime_ + delay, repeat, ++invokeSeq_, false});
 }
 
 void Engine::cancelInvokes(const Script& owner, const Script::InvokeKey& key, bool all) {
@@ -575,19 +606,17 @@ void Engine::runInvokes() {
         }
         if (best == invokes_.size()) break;
         InvokeEntry& e = invokes_[best];
-        // The call may schedule more calls (and move the list), so it runs from a local; a
-        // repeating call gets its function back afterwards (entries keep their place until the
-        // pass ends), so no copy is made.
-        std::function<void()> fn = std::move(e.fn);
-        const bool repeat = e.repeat > 0.0f;
-        if (repeat) {
+        // The call may schedule more calls (and move the list), so it runs from copies.
+        Script& owner = *e.owner;
+        const Script::InvokeKey key = e.key;
+        const Script::InvokeCall call = e.call;
+        if (e.repeat > 0.0f) {
             e.due += e.repeat;
             e.seq = ++invokeSeq_;
         } else {
             e.cancelled = true;
         }
-        fn();
-        if (repeat) invokes_[best].fn = std::move(fn);
+        call(owner, key);
     }
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
                    invokes_.end());

@@ -117,7 +117,7 @@ public:
     void stopRoutines(const Script& owner);
     void stopRoutinesInTree(GameObject& obj);
     size_t routineCount() const;
-    void scheduleInvoke(Script& owner, const Script::InvokeKey& key, std::function<void()> fn, float delay, float repeat);
+    void scheduleInvoke(Script& owner, const Script::InvokeKey& key, Script::InvokeCall call, float delay, float repeat);
     void cancelInvokes(const Script& owner, const Script::InvokeKey& key, bool all);
     bool hasInvoke(const Script& owner, const Script::InvokeKey& key) const;
 
@@ -138,7 +138,7 @@ private:
     struct InvokeEntry {
         Script* owner;
         Script::InvokeKey key;
-        std::function<void()> fn;
+        Script::InvokeCall call;
         double due;
         float repeat;
         uint64_t seq;
@@ -192,8 +192,28 @@ private:
     std::vector<GameObject*> flushTops_;
     std::vector<GameObject*> doomedStack_;
     std::vector<GameObject*> doomedOrder_;
+    std::vector<Component*> mergeScratch_;
+    std::vector<Component*> wakeBatch_;
+    std::vector<GameObject*> wakeStack_;
+    std::vector<uint64_t> wakeIds_;
+    std::vector<GameObject*> endRoots_;
+    std::vector<GameObject*> endStack_;
     bool starting_ = false;
     bool flushing_ = false;
+    bool waking_ = false;
+    bool ending_ = false;
+    // Marks a pass as running while it is in scope, so a pass run again from inside a hook takes
+    // its own lists; cleared on the way out, a throwing hook included.
+    struct PassGuard {
+        bool& running;
+        bool outer;
+        explicit PassGuard(bool& r) : running(r), outer(!r) { running = true; }
+        ~PassGuard() {
+            if (outer) running = false;
+        }
+        PassGuard(const PassGuard&) = delete;
+        PassGuard& operator=(const PassGuard&) = delete;
+    };
     int destroyingDepth_ = 0;
     std::vector<GameObject*> constructed_;
     int constructionDepth_ = 0;

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/RecycledBlocks.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -19,6 +20,13 @@ class Scene;
 // parent or their scene.
 class GameObject {
 public:
+    // The parts of a tree, kept in recycled memory: a road piece laid and passed every few
+    // seconds then costs the heap nothing once the first few have come and gone.
+    using Children = std::vector<std::unique_ptr<GameObject>, RecycledAllocator<std::unique_ptr<GameObject>>>;
+    using Components = std::vector<std::unique_ptr<Component>, RecycledAllocator<std::unique_ptr<Component>>>;
+    static void* operator new(std::size_t size) { return RecycledBlocks::objects().allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { RecycledBlocks::objects().release(p, size); }
+
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -50,7 +58,7 @@ public:
     GameObject* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
     GameObject& child(size_t i) const { return *children_[i]; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const Children& children() const { return children_; }
     void setParent(GameObject* newParent, bool worldPositionStays = true);
     GameObject* findChild(std::string_view name) const;       // direct child
     GameObject* findDescendant(std::string_view name) const;  // depth first, self excluded
@@ -91,7 +99,7 @@ public:
         getComponentsInChildren<T>(out, includeInactive);
         return out;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const Components& components() const { return components_; }
 
     // Scene-wide finding over every loaded scene (the active one and the persistent set).
     static GameObject* find(std::string_view name);  // active objects only
@@ -129,8 +137,8 @@ private:
     uint64_t id_;
     GameObject* parent_ = nullptr;
     Transform transform_;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    Children children_;
+    Components components_;
     static inline uint64_t layerChanges_ = 0;
 };
 

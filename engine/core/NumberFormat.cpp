@@ -43,9 +43,15 @@ std::string NumberFormat::fixed(double value, int decimals) {
         const double whole = std::floor(std::abs(value) * scale);
         if (std::fma(std::abs(value), scale, -(whole + 0.5)) == 0.0) value = std::copysign((whole + 1.0) / scale, value);
     }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    return withSeparator(buf);
+    char buf[400];  // the widest double in fixed notation with 15 decimals fits
+    if (!std::isfinite(value)) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+        return withSeparator(buf);
+    }
+    // The same digits as printf's "%.*f" (both round the exact binary value), several times faster:
+    // the in-run display formats its figures every physics step.
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return withSeparator(std::string(buf, result.ptr));
 }
 
 std::string NumberFormat::general(float value) {

@@ -12,8 +12,8 @@ void Script::stopRoutine(RoutineId id) {
 
 void Script::stopAllRoutines() { Engine::current().stopRoutines(*this); }
 
-void Script::scheduleInvoke(const InvokeKey& key, std::function<void()> fn, float delay, float repeat) {
-    Engine::current().scheduleInvoke(*this, key, std::move(fn), delay, repeat);
+void Script::scheduleInvoke(const InvokeKey& key, InvokeCall call, float delay, float repeat) {
+    Engine::current().scheduleInvoke(*this, key, call, delay, repeat);
 }
 
 void Script::cancelInvokes(const InvokeKey& key, bool all) { Engine::current().cancelInvokes(*this, key, all); }

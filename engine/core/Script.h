@@ -25,8 +25,7 @@ public:
     // A repeat interval > 0 calls it again every interval until cancelled.
     template <class T>
     void invoke(void (T::*method)(), float delay, float repeat = 0.0f) {
-        T* self = static_cast<T*>(this);
-        scheduleInvoke(keyOf(method), [self, method] { (self->*method)(); }, delay, repeat);
+        scheduleInvoke(keyOf(method), &callMethod<T>, delay, repeat);
     }
     template <class T>
     void invokeRepeating(void (T::*method)(), float delay, float repeat) {
@@ -49,6 +48,9 @@ public:
             return type == o.type && std::memcmp(bytes, o.bytes, sizeof bytes) == 0;
         }
     };
+    // A delayed call: the operation is the one its key names (a function pointer, so scheduling
+    // one allocates nothing).
+    using InvokeCall = void (*)(Script& owner, const InvokeKey& key);
 
 private:
     template <class T>
@@ -59,7 +61,13 @@ private:
         std::memcpy(k.bytes, &method, sizeof(method));
         return k;
     }
-    void scheduleInvoke(const InvokeKey& key, std::function<void()> fn, float delay, float repeat);
+    template <class T>
+    static void callMethod(Script& owner, const InvokeKey& key) {
+        void (T::*method)();
+        std::memcpy(&method, key.bytes, sizeof(method));
+        (static_cast<T&>(owner).*method)();
+    }
+    void scheduleInvoke(const InvokeKey& key, InvokeCall call, float delay, float repeat);
     void cancelInvokes(const InvokeKey& key, bool all);
     bool hasInvoke(const InvokeKey& key) const;
 };

@@ -155,6 +155,7 @@ void InputSystem::handleSdlEvent(const SDL_Event& e) {
             Pad* p = padByInstance(e.caxis.which);
             if (!p) return;
             const float v = stickValue(e.caxis.value);
+            if (std::fabs(v) > 0.5f && p == &pads_.front()) noteDevice(InputDevice::Pad);
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX: p->state.leftX = v; break;
                 case SDL_CONTROLLER_AXIS_LEFTY: p->state.leftY = v; break;
@@ -250,16 +251,26 @@ float InputSystem::padAxis(int which) const {
 // ---------------------------------------------------------------------------------------------
 // Axes and keys
 
-float InputSystem::keyAxis(const char* plusA, const char* plusB, const char* minusA, const char* minusB) const {
-    const bool plus = contains(held_, plusA) || contains(held_, plusB);
-    const bool minus = contains(held_, minusA) || contains(held_, minusB);
-    return (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f);
+bool InputSystem::actionHeld(InputAction action) const {
+    for (const std::string& k : bindings_.keys(action))
+        if (!k.empty() && contains(held_, k)) return true;
+    return false;
+}
+
+bool InputSystem::actionDown(InputAction action) const {
+    for (const std::string& k : bindings_.keys(action))
+        if (!k.empty() && contains(down_, k)) return true;
+    return false;
+}
+
+float InputSystem::keyAxis(InputAction plus, InputAction minus) const {
+    return (actionHeld(plus) ? 1.0f : 0.0f) - (actionHeld(minus) ? 1.0f : 0.0f);
 }
 
 float InputSystem::axisRaw(std::string_view name) const {
     if (auto it = overrides_.find(name); it != overrides_.end()) return it->second;
-    if (name == "Vertical") return stronger(keyAxis("up", "w", "down", "s"), padAxis(1));
-    if (name == "Horizontal") return stronger(keyAxis("right", "d", "left", "a"), padAxis(0));
+    if (name == "Vertical") return stronger(keyAxis(InputAction::Gas, InputAction::Brake), padAxis(1));
+    if (name == "Horizontal") return stronger(keyAxis(InputAction::SteerRight, InputAction::SteerLeft), padAxis(0));
     if (!contains(unknownAxesLogged_, name)) {
         unknownAxesLogged_.emplace_back(name);
         Debug::logError("Input axis '" + std::string(name) + "' is not set up");
@@ -306,6 +317,38 @@ void InputSystem::pointerDown(int id, glm::vec2 position) { queue_.push_back({Ki
 void InputSystem::pointerMove(int id, glm::vec2 position) { queue_.push_back({Kind::PointerMove, {}, id, position}); }
 void InputSystem::pointerUp(int id, glm::vec2 position) { queue_.push_back({Kind::PointerUp, {}, id, position}); }
 void InputSystem::mouseLeft() { queue_.push_back({Kind::MouseLeft, {}}); }
+
+void InputSystem::beginKeyCapture() {
+    capturing_ = true;
+    captured_.reset();
+}
+
+void InputSystem::endKeyCapture() {
+    capturing_ = false;
+    captured_.reset();
+}
+
+std::optional<std::string> InputSystem::takeCapturedKey() {
+    std::optional<std::string> key;
+    key.swap(captured_);
+    if (key) capturing_ = false;
+    return key;
+}
+
+void InputSystem::noteDevice(InputDevice device) {
+    lastDevice_ = device;
+    OnDeviceUsed.raise();
+}
+
+bool InputSystem::rumble(float low, float high, uint32_t ms) {
+    ++rumbleRequests_;
+    lastRumble_ = {std::clamp(low, 0.0f, 1.0f), std::clamp(high, 0.0f, 1.0f), ms};
+    if (pads_.empty() || !pads_.front().handle || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return false;
+    auto motor = [](float v) { return static_cast<Uint16>(std::lround(v * 65535.0f)); };
+    return SDL_GameControllerRumble(static_cast<SDL_GameController*>(pads_.front().handle), motor(lastRumble_.low),
+                                    motor(lastRumble_.high), ms) == 0;
+}
+
 int InputSystem::touchCount() const { return static_cast<int>(touchesDown_.size()); }
 
 int InputSystem::addFeeder(Feeder f) {
@@ -340,9 +383,18 @@ void InputSystem::beginFrame() {
         if (!ui) ui = &UiSystem::current().eventSystem();
         return *ui;
     };
+    auto deviceOf = [](const std::string& key) {
+        return key.rfind("pad ", 0) == 0 ? InputDevice::Pad : InputDevice::Keyboard;
+    };
     for (const Queued& q : events) {
+        // A captured press, and its release, go to the capture alone.
+        if (capturing_ && !captured_ && (q.kind == Kind::KeyDown || q.kind == Kind::KeyTap) && !contains(held_, q.key)) {
+            captured_ = q.key;
+            continue;
+        }
         switch (q.kind) {
             case Kind::KeyDown:
+                noteDevice(deviceOf(q.key));
                 if (!contains(held_, q.key)) {
                     held_.push_back(q.key);
                     down_.push_back(q.key);
@@ -355,11 +407,13 @@ void InputSystem::beginFrame() {
                 }
                 break;
             case Kind::KeyTap:
+                noteDevice(deviceOf(q.key));
                 if (!contains(held_, q.key)) down_.push_back(q.key);
                 eraseName(held_, q.key);
                 up_.push_back(q.key);
                 break;
             case Kind::PointerDown:
+                noteDevice(q.pointer >= 0 ? InputDevice::Touch : InputDevice::Mouse);
                 if (q.pointer == PointerEventData::kMouse) mouse_ = q.position;
                 else if (std::find(touchesDown_.begin(), touchesDown_.end(), q.pointer) == touchesDown_.end())
                     touchesDown_.push_back(q.pointer);

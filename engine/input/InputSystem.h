@@ -12,11 +12,15 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Event.h"
+#include "engine/input/KeyBindings.h"
 
 union SDL_Event;
 
 
 namespace engine {
+
+// The kind of device the player used last.
+enum class InputDevice { None, Keyboard, Mouse, Pad, Touch };
 
 // The player's devices: keys, game pads, the mouse and touch fingers, and the named axes made
 // from them (see Input). Reached with Engine::current().ensureSystem<InputSystem>().
@@ -56,6 +60,21 @@ public:
     void clearAxisOverride(std::string_view name);
     void clearAxisOverrides();
 
+    // The keys of the driving actions and the pause; the axes read them from now on.
+    void setKeyBindings(const KeyBindings& bindings) { bindings_ = bindings; }
+    const KeyBindings& keyBindings() const { return bindings_; }
+    // A key bound to the action went down this frame.
+    bool actionDown(InputAction action) const;
+
+    // "Press a key": from the next key press on (pad buttons included), that press goes nowhere
+    // but here (no menu focus moves, no game code sees it) until takeCapturedKey returns it or
+    // the capture ends. Escape and the pad's B are captured like any other key; what they mean
+    // is the caller's choice.
+    void beginKeyCapture();
+    void endKeyCapture();
+    bool capturingKey() const { return capturing_; }
+    std::optional<std::string> takeCapturedKey();
+
     // Keys, by lower-case name (see Input); queued until the next frame.
     void pressKey(std::string_view name);    // held until releaseKey
     void releaseKey(std::string_view name);
@@ -89,6 +108,23 @@ public:
     PadState padState(size_t index) const;
     float padDeadZone = 0.19f;  // stick share that reads 0; the rest is rescaled to 0..1
 
+    // The device of the last key press, pad button or stick, mouse press or touch (a pointer
+    // id >= 0). OnDeviceUsed is raised at each of those uses, at once, so a touch pointer going
+    // down reaches widgets shown for it in the same frame.
+    InputDevice lastDevice() const { return lastDevice_; }
+    Event OnDeviceUsed;
+
+    // Shakes the first game pad: motor strengths 0..1 for `ms` milliseconds. Every request is
+    // counted (headless too, for tests); true when a real pad took it.
+    struct Rumble {
+        float low = 0.0f;
+        float high = 0.0f;
+        uint32_t ms = 0;
+    };
+    bool rumble(float low, float high, uint32_t ms);
+    int rumbleRequests() const { return rumbleRequests_; }
+    Rumble lastRumble() const { return lastRumble_; }
+
     // Called at the start of every beginFrame, before the queued events are applied (scripted
     // input players, autopilots). Returns an id for removeFeeder.
     using Feeder = std::function<void()>;
@@ -116,7 +152,9 @@ private:
         void* handle;  // SDL_GameController*, nullptr for a virtual pad
         PadState state;
     };
-    float keyAxis(const char* plusA, const char* plusB, const char* minusA, const char* minusB) const;
+    float keyAxis(InputAction plus, InputAction minus) const;
+    bool actionHeld(InputAction action) const;
+    void noteDevice(InputDevice device);
     float padAxis(int which) const;
     int fingerIndex(int64_t fingerId, bool create);
     void padAdded(int deviceIndex);
@@ -136,6 +174,12 @@ private:
     std::vector<std::pair<int, Feeder>> feeders_;
     std::vector<std::pair<int, Feeder>> feedersRunning_;
     int nextFeeder_ = 0;
+    KeyBindings bindings_;
+    bool capturing_ = false;
+    std::optional<std::string> captured_;
+    InputDevice lastDevice_ = InputDevice::None;
+    int rumbleRequests_ = 0;
+    Rumble lastRumble_;
 };
 
 }  // namespace engine

@@ -196,6 +196,10 @@ glm::vec3 ParticleSystem::worldPosition(const Particle& p) const {
     return t.position() + t.rotation() * p.position;
 }
 
+glm::vec3 ParticleSystem::worldVelocity(const Particle& p) const {
+    return simulationSpace == SimulationSpace::World ? p.velocity : transform().rotation() * p.velocity;
+}
+
 float ParticleSystem::currentSize(const Particle& p) const {
     const float f = p.age / p.lifetime;
     return p.size * (1.0f + (endSize - 1.0f) * f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     enum class Shape { Point, Cone, Sphere, Box };
     enum class SimulationSpace { World, Local };
     enum class StopBehavior { StopEmitting, StopEmittingAndClear };
+    // Billboard: a square facing the camera. Stretched: a strip along the particle's motion,
+    // facing the camera as well as it can (rain, sparks).
+    enum class RenderMode { Billboard, Stretched };
 
     struct Burst {
         float time = 0.0f;
@@ -64,6 +68,12 @@ public:
     float shapeRadius = 1.0f;
     glm::vec3 shapeBoxSize{1.0f};
 
+    // Drawing: a stretched particle is its size wide and size * lengthScale + speed *
+    // velocityScale long, its head at its position.
+    RenderMode renderMode = RenderMode::Billboard;
+    float lengthScale = 1.0f;
+    float velocityScale = 0.0f;
+
     // Playing starts the system (or resumes it after a pause); stopping ends emission and lets
     // the live particles finish. Each acts on the systems of active children too, by default.
     void play(bool withChildren = true);
@@ -71,6 +81,8 @@ public:
     void stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
     void clear(bool withChildren = true);
     void emit(int count);
+    // Makes room for maxParticles now, so that emitting never allocates afterwards.
+    void reserveParticles() { particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0))); }
     // Advances the simulation; the frame hook calls it with the frame's duration.
     void simulate(float dt);
 
@@ -80,10 +92,12 @@ public:
     bool isEmitting() const { return state_ == State::Playing && emitting_; }
     float time() const { return time_; }
     size_t particleCount() const { return particles_.size(); }
+    size_t particleCapacity() const { return particles_.capacity(); }
     const std::vector<Particle>& particles() const { return particles_; }
     // A particle's position and size as drawn now.
     glm::vec3 worldPosition(const Particle& p) const;
     float currentSize(const Particle& p) const;
+    glm::vec3 worldVelocity(const Particle& p) const;
     glm::vec4 currentColor(const Particle& p) const;
 
     void onEnable() override;

@@ -17,6 +17,9 @@ public:
     float fogDensity = 0.01f;
     float fogStartDistance = 0.0f;
     float fogEndDistance = 300.0f;
+    // Water on the ground, 0 (dry) to 1: surfaces that face up darken and take a glossy sheen
+    // of the fog's colour and of the lights. At 0 the lit shader leaves the sheen out entirely.
+    float wetness = 0.0f;
 
     // The settings of the running engine's scene.
     static RenderSettings& current();

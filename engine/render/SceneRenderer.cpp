@@ -104,6 +104,8 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
                  : rs.fogMode == RenderSettings::FogMode::Linear      ? kFogLinear
                  : rs.fogMode == RenderSettings::FogMode::Exponential ? kFogExp
                                                                       : kFogExp2;
+    fu.wetness = rs.wetness;
+    if (rs.wetness > 0.0f) frameBits_ |= kWet;
     chooseLights(camera, frustum, world, stats);
     if (fu.lightCount > 0) frameBits_ |= kLights;
 
@@ -253,6 +255,7 @@ GlShader& SceneRenderer::meshVariant(int bits) {
         if (bits & kFogLinear) defines += "#define FOG_LINEAR\n";
         if (bits & kFogExp) defines += "#define FOG_EXP\n";
         if (bits & kFogExp2) defines += "#define FOG_EXP2\n";
+        if (bits & kWet) defines += "#define WET\n";
         slot = std::make_unique<GlShader>("mesh", shaders::kMeshVertex, shaders::kMeshFragment, defines);
         slot->use();
         slot->set("uAlbedo", 0);
@@ -274,6 +277,7 @@ GlShader& SceneRenderer::meshVariant(int bits) {
         sh.setArray("uLightPos", fu.lightPos, fu.lightCount);
         sh.setArray("uLightColor", fu.lightColor, fu.lightCount);
         sh.setArray("uLightSpot", fu.lightSpot, fu.lightCount);
+        if (bits & kWet) sh.set("uWetness", fu.wetness);
     }
     return sh;
 }
@@ -365,10 +369,25 @@ void SceneRenderer::buildSprites(const Camera& camera, RenderWorld& world, Rende
         if (ps->particleCount() == 0) continue;
         const Material* m = ps->material ? ps->material.get() : defaultParticleMaterial_.get();
         batchFor(m, true);
+        const bool stretched = ps->renderMode == ParticleSystem::RenderMode::Stretched;
         for (const auto& p : ps->particles()) {
             const glm::vec3 c = ps->worldPosition(p);
-            const float h = 0.5f * ps->currentSize(p);
+            const float size = ps->currentSize(p);
+            const float h = 0.5f * size;
             const glm::vec4 col = ps->currentColor(p);
+            if (stretched) {
+                // Head at the particle, tail behind it along its motion, turned to the camera.
+                const glm::vec3 v = ps->worldVelocity(p);
+                const float speed = glm::length(v);
+                const glm::vec3 dir = speed > 1e-5f ? v / speed : up;
+                const glm::vec3 tail = dir * (size * ps->lengthScale + speed * ps->velocityScale);
+                glm::vec3 side = glm::cross(dir, eye - c);
+                const float len = glm::length(side);
+                side = (len > 1e-6f ? side / len : right) * h;
+                quad(c - tail - side, c - tail + side, c + side, c - side, {0, 1}, {1, 1}, {1, 0}, {0, 0}, col, col, col,
+                     col);
+                continue;
+            }
             const glm::vec3 r = right * h, u = up * h;
             quad(c - r - u, c + r - u, c + r + u, c - r + u, {0, 1}, {1, 1}, {1, 0}, {0, 0}, col, col, col, col);
         }

@@ -48,12 +48,13 @@ private:
         glm::vec3 fogColor{0.0f};
         glm::vec3 sunDir{0, -1, 0};
         glm::vec3 sunColor{0.0f};
+        float wetness = 0.0f;
         int lightCount = 0;
         glm::vec4 lightPos[16];
         glm::vec4 lightColor[16];
         glm::vec4 lightSpot[16];
     };
-    enum Variant { kUnlit = 1, kLightmap = 2, kLights = 4, kFogLinear = 8, kFogExp = 16, kFogExp2 = 32 };
+    enum Variant { kUnlit = 1, kLightmap = 2, kLights = 4, kFogLinear = 8, kFogExp = 16, kFogExp2 = 32, kWet = 64 };
     struct Key {
         uint64_t material;
         uint64_t mesh;

@@ -6,7 +6,7 @@ namespace engine::shaders {
 inline constexpr int kMaxLights = 16;
 
 // Variants are chosen with #defines put after the version line (see GlShader): UNLIT,
-// LIGHTMAP, LIGHTS, FOG_LINEAR / FOG_EXP / FOG_EXP2. A software rasteriser runs both sides of
+// LIGHTMAP, LIGHTS, FOG_LINEAR / FOG_EXP / FOG_EXP2, WET. A software rasteriser runs both sides of
 // a branch, so every feature left out of a variant is time saved on every pixel.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -77,6 +77,7 @@ uniform vec4 uLightSpot[MAX_LIGHTS];
 uniform vec3 uCameraPos;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
+uniform float uWetness;
 void main() {
     vec4 base = uColor * vColor * texture(uAlbedo, vec2(vUv.x, 1.0 - vUv.y));
 #ifdef UNLIT
@@ -88,6 +89,13 @@ void main() {
     vec3 light = texture(uLightmap, vec2(vLmUv.x, 1.0 - vLmUv.y)).rgb;
 #else
     vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+#endif
+#ifdef WET
+    // Water lies on what faces up: a mirror-like sheen of the fog's colour, strongest at grazing
+    // angles (Schlick), and a sharp highlight of the sun and of each light.
+    float wet = uWetness * clamp(n.y * 2.0 - 1.0, 0.0, 1.0);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 gloss = uSunColor * (0.3 * pow(max(dot(n, normalize(v - uSunDir)), 0.0), 60.0));
 #endif
 #ifdef LIGHTS
     // The lights that reach this object, nearest the camera first; -1 ends the list.
@@ -106,9 +114,16 @@ void main() {
         vec4 spot = uLightSpot[i];
         att *= clamp((dot(-l, spot.xyz) - spot.w) * (4.0 / max(1.0 - spot.w, 1e-3)), 0.0, 1.0);
         light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * att);
+#ifdef WET
+        gloss += uLightColor[i].rgb * (att * 1.5 * pow(max(dot(n, normalize(l + v)), 0.0), 80.0));
+#endif
     }
 #endif
     vec3 col = base.rgb * light + uEmission;
+#ifdef WET
+    float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    col = mix(col * (1.0 - 0.35 * wet), uFogColor, wet * fresnel) + gloss * wet;
+#endif
 #if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
     float dist = length(vWorld - uCameraPos);
 #if defined(FOG_LINEAR)

@@ -108,6 +108,17 @@ void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
+void Window::setSize(int width, int height) {
+    if (!real_ || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window_, width, height);
+}
+
+void Window::setVsync(bool on) {
+    if (!real_) return;
+    vsync_ = on && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+}
+
 void Window::pumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {

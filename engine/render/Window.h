@@ -44,6 +44,10 @@ public:
     bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    // The windowed size, kept for when fullscreen ends.
+    void setSize(int width, int height);
+    // False afterwards when the driver would not wait for the display.
+    void setVsync(bool on);
 
     // Handles the queued SDL events: a close request, F11 (fullscreen), and hands every event
     // to the hook (the input system).

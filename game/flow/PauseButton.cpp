@@ -18,7 +18,7 @@ void PauseButton::onCreate() {
 }
 
 void PauseButton::onFrame() {
-    if (pauseMenu && engine::Input::getKeyDown("escape")) pauseMenu->EscapeKey(usable());
+    if (pauseMenu && engine::Input::getActionDown(engine::InputAction::Pause)) pauseMenu->EscapeKey(usable());
 }
 
 bool PauseButton::usable() const {

@@ -10,7 +10,7 @@ class PauseMenu;
 
 // The in-run display's pause button: opens the scene's pause menu. It lives inside the running
 // display, which hides at the end of a run, so it is only reachable while a run can be paused;
-// for the same reason it is where the Escape key is read.
+// for the same reason it is where the pause key (Escape unless rebound) is read.
 class PauseButton : public engine::Script {
 public:
     PauseMenu* pauseMenu = nullptr;  // the first active pause menu when the button is created

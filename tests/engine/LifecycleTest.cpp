@@ -264,6 +264,36 @@ TEST_F(LifecycleTest, TemplateCopiesWakeAccordingToTheTemplatesActiveFlag) {
     EXPECT_EQ(log.take(), (std::vector<std::string>{"car.create", "car.enable"}));
 }
 
+// Road pieces are laid and passed all run long, and their memory is recycled: a copy made where
+// a destroyed one lived must still be a fresh copy, and what watched the old one must see it gone.
+TEST_F(LifecycleTest, ACopyInRecycledMemoryIsFreshAndTheOldOneStaysDead) {
+    registerScene("S", 0, [](Scene&) {});
+    engine.scenes().loadNow("S");
+    engine::Template piece("Piece", [&](GameObject& root) {
+        root.addComponent<Recorder>(log, "piece");
+        engine.scenes().activeScene().createObject("Child", &root).addComponent<Recorder>(log, "child");
+    });
+    GameObject& first = piece.instantiate(glm::vec3(0), glm::quat(1, 0, 0, 0));
+    const uint64_t firstId = first.getComponent<Recorder>()->id();
+    const std::weak_ptr<void> firstLife = first.getComponent<Recorder>()->lifeToken();
+    engine.frame(kFrame);
+    engine::destroy(first);
+    engine.frame(kFrame);
+    log.take();
+
+    GameObject& second = piece.instantiate(glm::vec3(0), glm::quat(1, 0, 0, 0));
+    Recorder* r = second.getComponent<Recorder>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(firstLife.expired()) << "the destroyed copy's token stays expired";
+    EXPECT_GT(r->id(), firstId);
+    EXPECT_FALSE(r->started()) << "no state carried over from the old copy";
+    EXPECT_FALSE(r->lifeToken().expired());
+    EXPECT_EQ(second.childCount(), 1u);
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"piece.create", "piece.enable", "child.create", "child.enable"}));
+    engine.frame(kFrame);
+    EXPECT_TRUE(r->started());
+}
+
 TEST_F(LifecycleTest, FindingByTagNameChildAndTypeIncludingInactive) {
     registerScene("S", 0, [&](Scene& s) {
         auto& player = s.createObject("PlayerCar");

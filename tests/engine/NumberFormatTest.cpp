@@ -1,6 +1,7 @@
 // Numbers as the screen shows them.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,26 @@ TEST(NumberFormat, FixedDecimalsRoundExactTiesAwayFromZero) {
         {static_cast<double>(33.4f * 3.0f), 0, "100"},
     };
     for (const Case& c : cases) EXPECT_EQ(NumberFormat::fixed(c.value, c.decimals), c.text) << c.value;
+}
+
+TEST(NumberFormat, FixedDecimalsAreTheExactValueRounded) {
+    Separator dot('.');
+    struct Case {
+        const char* name;
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"a float's exact digits", static_cast<double>(0.1f), 12, "0.100000001490"},
+        {"more decimals than the double holds", 0.1, 20, "0.100000000000000"},  // at most 15
+        {"large", 1e20, 0, "100000000000000000000"},
+        {"negative below a half", -0.4, 0, "-0"},
+        {"rounds up across a power of ten", 9.9996, 3, "10.000"},
+        {"infinity", std::numeric_limits<double>::infinity(), 1, "inf"},
+        {"negative infinity", -std::numeric_limits<double>::infinity(), 0, "-inf"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NumberFormat::fixed(c.value, c.decimals), c.text) << c.name;
 }
 
 TEST(NumberFormat, GeneralIsTheShortestTextOfTheFloat) {

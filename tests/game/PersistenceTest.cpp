@@ -773,9 +773,9 @@ TEST_F(Persistence, SaveShowPrintsTheFieldsAsLoadLeavesThem) {
 TEST_F(Persistence, SaveShowLeavesADamagedFileWhereItIs) {
     TempDataDir::write(savePath(), {0, 1, 2});
     const auto r = overtake({"save", "show", "--data-dir", dir.path().string()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.exitCode, 3) << r.err;  // the defaults shown
     EXPECT_EQ(nlohmann::json::parse(r.out)["money"], 0);
-    EXPECT_NE(r.err.find("warning: The save file cannot be read"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("overtake: save show: The save file cannot be read"), std::string::npos) << r.err;
     EXPECT_EQ(TempDataDir::read(savePath()), (std::vector<uint8_t>{0, 1, 2}));
     EXPECT_FALSE(std::filesystem::exists(savePath() + ".damaged"));
 }

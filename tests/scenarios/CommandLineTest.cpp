@@ -81,7 +81,19 @@ TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
         {"an unknown option", "sim --bogus", 2, "--bogus"},
         {"an unknown scene", "sim --scene NoSuchScene", 2, "'NoSuchScene'"},
         {"a shot with no file", "shot", 2, "out is required"},
-        {"an unknown mode", "sim --mode fast", 2, "--mode: fast"},
+        {"an unknown weather", "sim --weather cloudy", 2, "--weather: 'cloudy' is not sunny or rainy"},
+        {"an unknown mode", "sim --mode fast", 2, "overtake: --mode: 'fast' is not endless or time-attack"},
+        {"an unknown road", "shot out.png --road three-way", 2, "--road: 'three-way' is not one-way or two-way"},
+        {"an unknown time of day", "sim --daytime noon", 2, "--daytime: 'noon' is not day or night"},
+        {"an unknown network", "save show --network lan", 2, "--network: 'lan' is not wifi, carrier or none"},
+        {"a scene in the wrong case", "play --scene forestscene", 2, "--scene: 'forestscene' is not MainMenuScene, "},
+        {"a car with no value", "sim --car", 2, "overtake: --car needs a value"},
+        {"seconds with no value", "sim --seconds", 2, "overtake: --seconds needs a value"},
+        {"a network with no value", "play --network", 2, "overtake: --network needs a value"},
+        {"a seed given twice", "sim --seed 1 --seed 2", 2, "overtake: --seed is given more than once"},
+        {"a script that is not there", "sim --script /no/such/script.txt", 2, "--script: no file '/no/such/script.txt'"},
+        {"a script that is a folder", "sim --script /tmp", 2, "--script: '/tmp' is a folder, not a file"},
+        {"save with nothing to do", "save", 2, "overtake: save needs show or set"},
         {"seconds that are text", "sim --seconds abc", 2, "overtake: --seconds: 'abc' is not a number"},
         {"seconds in hex", "sim --seconds 0x10", 2, "'0x10' is not a number"},
         {"seconds with a comma", "sim --seconds 1,5", 2, "'1,5' is not a number"},
@@ -115,6 +127,9 @@ TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
         {"a report in no folder", "sim --seconds 600 --report /no/such/folder/r.json", 2,
          "--report: no folder '/no/such/folder' to write"},
         {"a report where nothing can be written", "sim --report /proc/r.json", 2, "--report: cannot write"},
+        {"a sound file in no folder", "sim --seconds 600 --audio-out /no/such/folder/a.wav", 2,
+         "--audio-out: no folder '/no/such/folder' to write"},
+        {"a sound file where nothing can be written", "sim --audio-out /proc/a.wav", 2, "--audio-out: cannot write"},
         {"play with no display", "play", 1,
          "overtake: no display to open a window on (DISPLAY is not set); use `overtake shot` or `overtake sim` "
          "headless"},
@@ -161,50 +176,79 @@ TEST(CommandLineTest, ShotTakesAnyCaseOfPng) {
     EXPECT_FALSE(std::filesystem::exists(data.file("gone.png"))) << "a refused shot writes nothing";
 }
 
-// A designer's data file with a wrong value or a missing section: the game stops with one line
-// that names the file, never with a crash or a bare parser message.
-TEST(CommandLineTest, ADamagedDataFileGivesOneLineNamingIt) {
+// A designer's data file that is damaged, missing or of the wrong shape: every command stops
+// before it starts, with one line that names the file and the key, and status 2.
+TEST(CommandLineTest, ADamagedDataFileStopsEveryCommandNamingTheFileAndKey) {
     struct Damage {
         const char* what;
         const char* file;
-        std::function<void(nlohmann::json&)> apply;
+        std::function<void(const std::filesystem::path&)> apply;  // on the copy of the file
+        const char* message;
+    };
+    const auto edit = [](std::function<void(nlohmann::json&)> change) {
+        return [change](const std::filesystem::path& file) {
+            nlohmann::json j = nlohmann::json::parse(std::ifstream(file));
+            change(j);
+            std::ofstream(file, std::ios::trunc) << j.dump();
+        };
+    };
+    const auto replace = [](const char* text) {
+        return [text](const std::filesystem::path& file) { std::ofstream(file, std::ios::trunc) << text; };
     };
     const Damage damages[] = {
-        {"a number that is text", "tuning.json", [](nlohmann::json& j) { j["car"]["mass"] = "heavy"; }},
-        {"an unknown drive axle", "tuning.json", [](nlohmann::json& j) { j["car"]["driveAxle"] = "Hover"; }},
-        {"too few autopilot lanes", "tuning.json", [](nlohmann::json& j) { j["autopilot"]["lanes"] = {1.0}; }},
-        {"an unknown kind of traffic", "tuning.json",
-         [](nlohmann::json& j) { j["traffic"]["kinds"][0]["kind"] = "hovercraft"; }},
-        {"traffic with no paint", "tuning.json", [](nlohmann::json& j) { j["traffic"]["kinds"][1].erase("paints"); }},
-        {"a traffic pool with no kinds", "tuning.json",
-         [](nlohmann::json& j) { j["traffic"]["kinds"] = nlohmann::json::array(); }},
-        {"a countdown of nothing", "tuning.json", [](nlohmann::json& j) { j["run"]["countdown"] = 0; }},
-        {"a gate pool of one", "tuning.json", [](nlohmann::json& j) { j["gates"]["poolSize"] = 1; }},
-        {"a palette that is a number", "themes.json", [](nlohmann::json& j) { j.begin().value()["day"] = 5; }},
-        {"a missing theme", "themes.json", [](nlohmann::json& j) { j.erase(j.begin()); }},
-        {"a rating past 100", "cars.json", [](nlohmann::json& j) { j["cars"][3]["carSpeed"] = 140; }},
-        {"a car of an unknown model", "cars.json", [](nlohmann::json& j) { j["cars"][2]["model"] = "tractor"; }},
-        {"a showroom one car short", "cars.json", [](nlohmann::json& j) { j["cars"].erase(10); }},
-        {"cars out of order", "cars.json", [](nlohmann::json& j) { std::swap(j["cars"][1], j["cars"][2]); }},
+        {"an endless ground", "tuning.json", edit([](nlohmann::json& j) { j["road"]["groundWidth"] = 1e39; }),
+         "overtake: tuning.json: road.groundWidth must be a finite number from 1 to 1000 (got 1e+39)"},
+        {"a road piece too long to paint", "tuning.json", edit([](nlohmann::json& j) { j["road"]["pieceLength"] = 1.4e8; }),
+         "overtake: tuning.json: road.pieceLength must be"},
+        {"a scenery pool of INT_MAX", "tuning.json",
+         edit([](nlohmann::json& j) { j["environment"]["poolSize"] = 2147483647; }),
+         "overtake: tuning.json: environment.poolSize must be a whole number"},
+        {"a prop density of 2^31", "themes.json", edit([](nlohmann::json& j) { j["forest"]["props"]["pine"] = 2147483648.0; }),
+         "overtake: themes.json: forest.props.pine must be"},
+        {"a car of a billion tonnes", "tuning.json", edit([](nlohmann::json& j) { j["car"]["mass"] = 1e30; }),
+         "overtake: tuning.json: car.mass must be"},
+        {"a rating past 100", "cars.json", edit([](nlohmann::json& j) { j["cars"][3]["carSpeed"] = 140; }),
+         "overtake: cars.json: cars[3].carSpeed must be"},
+        {"a whole file of null", "tuning.json", replace("null"),
+         "overtake: tuning.json: the whole file must be a JSON object {...} (got null)"},
+        {"help pages of null", "howto.json", replace("null"), "overtake: howto.json: the whole file must be a JSON object"},
+        {"a file that is not JSON", "maps.json", replace("{\"maps\": ["), "overtake: maps.json: not valid JSON: parse error"},
+        {"a number past a double", "tuning.json", replace("{\"road\": {\"pieceLength\": 1e999}}"),
+         "overtake: tuning.json: not valid JSON: number overflow"},
+        {"a folder where a file should be", "cars.json",
+         [](const std::filesystem::path& file) {
+             std::filesystem::remove(file);
+             std::filesystem::create_directory(file);
+         },
+         "cars.json is a folder, not a file"},
+        {"a missing file", "themes.json", [](const std::filesystem::path& file) { std::filesystem::remove(file); },
+         "overtake: themes.json: cannot open"},
     };
+    const char* commands[] = {"sim --seconds 0.1", "shot out.png", "save show", "save set money=1", "play"};
     const std::filesystem::path source = OVERTAKE_DATA_DIR;
+    testsupport::TempDataDir saves;
+    EnvironmentUnset headless({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
         testsupport::TempDataDir data;
         for (const auto& entry : std::filesystem::directory_iterator(source))
             std::filesystem::copy(entry.path(), data.path() / entry.path().filename(),
                                   std::filesystem::copy_options::recursive);
-        nlohmann::json j = nlohmann::json::parse(std::ifstream(source / d.file));
-        d.apply(j);
-        std::ofstream(data.path() / d.file, std::ios::trunc) << j.dump();
-
+        d.apply(data.path() / d.file);
         ::setenv("OVERTAKE_DATA_DIR", data.path().c_str(), 1);
-        const auto r = runOvertake("sim --seconds 0.1 --data-dir " + data.path().string());
+        // play gets as far as the data with SDL's off-screen driver, where there is no display.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        for (const char* command : commands) {
+            SCOPED_TRACE(command);
+            const auto r = runOvertake(std::string(command) + " --data-dir " + saves.path().string());
+            EXPECT_EQ(r.status, 2) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.err.find(d.message), std::string::npos) << r.err;
+        }
+        ::unsetenv("SDL_VIDEODRIVER");
         ::unsetenv("OVERTAKE_DATA_DIR");
-        EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_NE(r.err.find(d.file), std::string::npos) << r.err;
     }
+    EXPECT_FALSE(std::filesystem::exists(saves.path() / "playerData.dat")) << "a refused command saves nothing";
 }
 
 // A data folder that is a file is a wrong argument like any other: one line, status 2, and the
@@ -237,6 +281,88 @@ TEST(CommandLineTest, HelpOfEachRunCommandNamesEveryScene) {
         for (const char* scene : {"MainMenuScene", "CityDayScene", "CityNightScene", "SubDayScene", "SubNightScene",
                                   "ForestScene", "BeachScene"})
             EXPECT_NE(r.out.find(scene), std::string::npos) << cmd << " " << scene;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// `save show` exits 0 only for a save it could read (or none yet); for one it could not, it still
+// prints the defaults, says so in one line and exits 3, leaving the file as it was.
+TEST(CommandLineTest, SaveShowSaysWhenItShowedTheDefaults) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> prepare;  // on the save file's path
+        int status;
+        int money;
+        const char* message;  // the one line on stderr, or "" for none
+    };
+    const Case cases[] = {
+        {"no save yet", [](const std::filesystem::path&) {}, 0, 0, ""},
+        {"a good save",
+         [](const std::filesystem::path& file) {
+             ASSERT_EQ(runOvertake("save set money=5 --data-dir " + file.parent_path().string()).status, 0);
+         },
+         0, 5, ""},
+        {"a file of junk", [](const std::filesystem::path& file) { std::ofstream(file) << "junk"; }, 3, 0,
+         "overtake: save show: The save file cannot be read (not an MS-NRBF stream"},
+        {"an empty file", [](const std::filesystem::path& file) { std::ofstream{file}; }, 3, 0,
+         "; shown are the defaults"},
+        {"a folder in its place", [](const std::filesystem::path& file) { std::filesystem::create_directory(file); }, 3,
+         0, "overtake: save show: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataDir data;
+        const std::filesystem::path file = data.path() / "playerData.dat";
+        c.prepare(file);
+        const bool existed = std::filesystem::exists(file);
+        const auto r = runOvertake("save show --data-dir " + data.path().string());
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["money"], c.money);
+        if (*c.message) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+        EXPECT_EQ(std::filesystem::exists(file), existed) << "show moves nothing";
+    }
+}
+
+// The log of a normal start (loading and saving the save file, the connectivity check) goes to
+// stderr only with --verbose; a warning prints either way.
+TEST(CommandLineTest, TheLogOfANormalRunShowsOnlyWithVerbose) {
+    struct Case {
+        const char* name;
+        const char* command;
+        bool damaged;          // a save file that cannot be read
+        const char* present;   // a line stderr holds, or "" for an empty stderr
+    };
+    const Case cases[] = {
+        {"a quiet run", "sim --seconds 0.2", false, ""},
+        {"a loud run", "sim --seconds 0.2 --verbose", false, "LoadingCompleted"},
+        {"verbose before the command", "--verbose sim --seconds 0.2", false, "LoadingCompleted"},
+        {"a quiet shot", "shot SHOT --at 0.05 --size 64x48", false, ""},
+        {"a loud shot", "shot SHOT --at 0.05 --size 64x48 --verbose", false, "Loading"},
+        {"a quiet save", "save set money=3", false, ""},
+        {"a loud save", "save set money=3 --verbose", false, "SavingCompleted"},
+        {"a quiet show", "save show", false, ""},
+        {"a loud show", "save show --verbose", false, "LoadingCompleted"},
+        {"a quiet run with a damaged save", "sim --seconds 0.2", true, "warning: The save file cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataDir data;
+        ASSERT_EQ(runOvertake("save set money=1 --data-dir " + data.path().string()).status, 0);
+        if (c.damaged) std::ofstream(data.file("playerData.dat"), std::ios::trunc) << "junk";
+        std::string command = c.command;
+        if (const auto at = command.find("SHOT"); at != std::string::npos) command.replace(at, 4, data.file("s.png"));
+        const auto r = runOvertake(command + " --data-dir " + data.path().string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (*c.present) EXPECT_NE(r.err.find(c.present), std::string::npos) << r.err;
+        else EXPECT_EQ(r.err, "");
     }
 }
 

@@ -221,7 +221,9 @@ TEST(DrivingSceneTest, InterfaceHasTheDisplayWidgetsTouchControlsAndResetButton)
         ASSERT_NE(g, nullptr) << pad;
         auto* img = g->getComponent<engine::Image>();
         ASSERT_NE(img, nullptr) << pad;
-        EXPECT_TRUE(img->raycastTarget()) << pad;
+        // Out of the way until a finger touches the screen (TouchControlsVisibility).
+        EXPECT_FALSE(img->raycastTarget()) << pad;
+        EXPECT_EQ(img->color().a, 0.0f) << pad;
         EXPECT_EQ(g->parent(), find("TouchControlsUI")) << pad;
     }
     GameObject* reset = game::PlayerCarResetButton::Instance ? &game::PlayerCarResetButton::Instance->gameObject() : nullptr;

@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(ShotCommandTest, WritesAPictureOfTheAskedSizeWithNoDisplay) {
-    const auto r = runOvertake("shot '" + path("menu.png") + "' --size 320x180 --at 0.5 --data-dir '" + dir.string() + "'");
+    const auto r =
+        runOvertake("shot '" + path("menu.png") + "' --size 320x180 --at 0.5 --verbose --data-dir '" + dir.string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     int w = 0, h = 0;
     ASSERT_TRUE(pngSize(path("menu.png"), w, h));

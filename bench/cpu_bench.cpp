@@ -1,0 +1,88 @@
+// The CPU side of a headless run, measured against its targets:
+// - ten simulated minutes of the two-way city road at night on the autopilot, traffic at full
+//   load, the tank kept from running dry, after a minute of warm-up (the road grows to its length
+//   and the first pieces fill the recycled storage): heap allocations a frame and a road piece
+//   laid, and simulated seconds per wall second over the ten minutes and for their median frame;
+// - the load of a driving scene from the main menu, headless: the first in the process (what a
+//   player waits for) and the median of later ones.
+// Allocations are counted by replacing the global operator new of this program (AllocationCounter).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "game/condition/PlayerCarFuelSystem.h"
+#include "game/traffic/TrafficCarPoolSpawner.h"
+
+#include "bench/HeadlessRun.h"
+
+namespace {
+
+using bench::AllocationCounter;
+
+// The two-way city run at night on the autopilot, started as the game starts it.
+struct CityNightRun : bench::HeadlessRun {
+    CityNightRun() : HeadlessRun("overtake-cpu-bench", "CityNightScene", {0, 1, 1}, true) {}
+    void keepFuel() {
+        if (auto* tank = game::PlayerCarFuelSystem::Instance; tank && tank->fuel < 40.0f) tank->fuel = 100.0f;
+    }
+};
+
+void BM_TenMinutesTwoWayNight(benchmark::State& state) {
+    constexpr int kFrames = 10 * 60 * 60;
+    for (auto _ : state) {
+        CityNightRun run;
+        auto* traffic = dynamic_cast<game::TrafficCarPoolSpawner*>(game::TrafficCarPoolSpawner::Instance);
+        if (!run.roads || !traffic) return state.SkipWithError("the scene lacks its road or traffic");
+        for (int i = 0; i < kFrames / 10; ++i) {
+            run.keepFuel();
+            run.engine.frame(bench::HeadlessRun::kFrame);
+        }
+        std::vector<double> times;
+        times.reserve(kFrames);
+        bench::RoadLayingTally tally;
+        AllocationCounter::allocations = AllocationCounter::bytes = 0;
+        double traffic_ = 0.0;
+        size_t allocs = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            run.keepFuel();
+            const bench::HeadlessRun::Frame f = run.timedFrame();
+            times.push_back(f.seconds);
+            allocs += f.allocations;
+            tally.add(f);
+            traffic_ += traffic->activeCount();
+        }
+        double wall = 0.0;
+        for (double t : times) wall += t;
+        const double n = static_cast<double>(tally.frames);
+        state.counters["allocsPerFrame"] = static_cast<double>(allocs) / n;
+        state.counters["allocsPerPieceLaid"] =
+            tally.laying ? static_cast<double>(tally.layingAllocs) / static_cast<double>(tally.laying) : 0.0;
+        state.counters["allocsInOtherFrames"] = static_cast<double>(tally.otherAllocs);
+        state.counters["piecesLaid"] = static_cast<double>(tally.laying);
+        state.counters["framesWithoutAlloc%"] = 100.0 * static_cast<double>(tally.quiet) / n;
+        state.counters["trafficActiveMean"] = traffic_ / n;
+        state.counters["simSecondsPerWallSecond"] = n * bench::HeadlessRun::kFrame / wall;
+        state.counters["medianFrameSimSecondsPerWallSecond"] = bench::HeadlessRun::kFrame / bench::median(times);
+    }
+}
+BENCHMARK(BM_TenMinutesTwoWayNight)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoad(benchmark::State& state, const char* scene) {
+    std::vector<double> later;
+    double first = -1.0;
+    for (auto _ : state) {
+        bench::HeadlessRun run("overtake-cpu-bench-load", scene, {}, false);
+        if (first < 0.0)
+            first = run.sceneLoadSeconds;
+        else
+            later.push_back(run.sceneLoadSeconds);
+    }
+    state.counters["firstLoadMs"] = first * 1e3;
+    state.counters["laterLoadMs"] = bench::median(later) * 1e3;
+}
+BENCHMARK_CAPTURE(BM_SceneLoad, ForestScene, "ForestScene")->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, CityNightScene, "CityNightScene")->Iterations(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
