@@ -6,6 +6,7 @@
 // CLI11 is heavy to compile: only the files that build the command line include it.
 namespace CLI {
 class Validator;
+class ParseError;
 }
 
 namespace app {

@@ -43,14 +43,14 @@ void gate(MeshBuilder& b) {
     b.box("gatePost", glm::vec3(0, top + 0.05f, 0), glm::vec3(width + 0.5f, 0.1f, 0.3f));
 }
 
-glm::vec3 color(const std::string& slot) {
+glm::vec3 gateColor(const std::string& slot) {
     if (slot == "gatePost") return glm::vec3(0.2f, 0.22f, 0.26f);
     if (slot == "gateDark") return glm::vec3(0.06f, 0.06f, 0.07f);
     if (slot == "gateLight") return glm::vec3(0.95f, 0.95f, 0.93f);
     return glm::vec3(0.45f, 0.95f, 1.0f);  // gateGlow, the colour of the checkpoint pop-up
 }
 
-std::shared_ptr<engine::Material> glowMaterial() {
+std::shared_ptr<engine::Material> gateGlowMaterial() {
     static const auto m = engine::Material::emissive(glm::vec4(1.0f), glm::vec3(0.35f, 1.1f, 1.4f));
     return m;
 }
@@ -58,7 +58,7 @@ std::shared_ptr<engine::Material> glowMaterial() {
 }  // namespace
 
 engine::Template CheckpointGateTemplate::make() {
-    auto meshes = Visuals::bakedOnce(gate, color, {"gateGlow"});
+    auto meshes = Visuals::bakedOnce(gate, gateColor, {"gateGlow"});
     engine::Template tmpl(
         "CheckpointGate",
         [meshes](engine::GameObject& root) {
@@ -68,7 +68,7 @@ engine::Template CheckpointGateTemplate::make() {
             box.setCenter(glm::vec3(0, kTrigger.y * 0.5f, 0));
             box.setSize(kTrigger);
             root.addComponent<game::CheckpointManager>();
-            Visuals::attach(root, meshes(), "Gate", glowMaterial());
+            Visuals::attach(root, meshes(), "Gate", gateGlowMaterial());
         },
         false);
     tmpl.setPosition(glm::vec3(0.0f, -30.0f, -240.0f));  // parked out of sight until placed

@@ -50,7 +50,7 @@ void jerrycan(MeshBuilder& b) {
     b.cylinder("canGlow", glm::vec3(0, top, 0) + v(0.43f, 0.15f, 0), 0.1f * kScale, 0.08f * kScale, 8, lean);
 }
 
-glm::vec3 color(const std::string& slot) {
+glm::vec3 canColor(const std::string& slot) {
     if (slot == "can") return glm::vec3(0.86f, 0.10f, 0.06f);
     if (slot == "canRib") return glm::vec3(0.55f, 0.05f, 0.04f);
     if (slot == "canHandle") return glm::vec3(0.16f, 0.16f, 0.17f);
@@ -58,7 +58,7 @@ glm::vec3 color(const std::string& slot) {
 }
 
 // A warm yellow glow bright enough to bloom, so the can shows far down a night road.
-std::shared_ptr<engine::Material> glowMaterial() {
+std::shared_ptr<engine::Material> canGlowMaterial() {
     static const auto m = engine::Material::emissive(glm::vec4(1.0f), glm::vec3(1.5f, 1.05f, 0.2f));
     return m;
 }
@@ -66,7 +66,7 @@ std::shared_ptr<engine::Material> glowMaterial() {
 }  // namespace
 
 engine::Template FuelCanTemplate::make(const Tuning::FuelCans& cans) {
-    auto meshes = Visuals::bakedOnce(jerrycan, color, {"canGlow"});
+    auto meshes = Visuals::bakedOnce(jerrycan, canColor, {"canGlow"});
     engine::Template tmpl(
         "FuelCan",
         [cans, meshes](engine::GameObject& can) {
@@ -80,7 +80,7 @@ engine::Template FuelCanTemplate::make(const Tuning::FuelCans& cans) {
             manager.setSinMagnitude(cans.sinMagnitude);
             manager.setSinSpeed(cans.sinSpeed);
             manager.setYposOffset(cans.yposOffset);
-            Visuals::attach(can, meshes(), "Can", glowMaterial());
+            Visuals::attach(can, meshes(), "Can", canGlowMaterial());
         },
         false);
     tmpl.setPosition(glm::vec3(0.0f, -30.0f, -220.0f));  // parked out of sight until placed

@@ -19,6 +19,11 @@ namespace content::widgets {
 
 inline const glm::vec4 kPanel(0.05f, 0.07f, 0.10f, 0.55f);
 inline const glm::vec4 kWhite(1, 1, 1, 1);
+inline const glm::vec4 kAccent(1.0f, 0.80f, 0.20f, 1.0f);  // the game's yellow, as on the menus
+
+// Anchors in the reference frame (x right, y up).
+inline const glm::vec2 kTopLeft(0, 1), kTopRight(1, 1), kTop(0.5f, 1), kCenter(0.5f, 0.5f), kBottom(0.5f, 0),
+    kBottomLeft(0, 0), kBottomRight(1, 0);
 
 // A scene root on the UI layer with a Canvas laid out in the 1280x720 reference frame.
 engine::GameObject& canvas(engine::Scene& scene, const std::string& name);

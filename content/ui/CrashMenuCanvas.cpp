@@ -26,10 +26,13 @@ using widgets::panel;
 using widgets::rect;
 using widgets::text;
 
-const glm::vec2 kTopLeft(0, 1), kTop(0.5f, 1), kCenter(0.5f, 0.5f), kBottom(0.5f, 0);
+using widgets::kBottom;
+using widgets::kCenter;
+using widgets::kTop;
+using widgets::kTopLeft;
 const glm::vec4 kCaption(0.78f, 0.83f, 0.88f, 1.0f);
 const glm::vec4 kMoney(0.55f, 0.92f, 0.45f, 1.0f);
-const glm::vec4 kAccent(1.0f, 0.80f, 0.20f, 1.0f);
+using widgets::kAccent;
 
 // Columns of the results, inside the results panel.
 constexpr float kCaptionX = 32, kCaptionW = 300, kValueX = 330, kValueW = 190, kMoneyX = 540, kMoneyW = 190;

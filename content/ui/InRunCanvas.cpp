@@ -21,10 +21,13 @@ namespace content {
 
 namespace {
 
-const glm::vec2 kTopLeft(0, 1), kTopRight(1, 1), kTop(0.5f, 1), kCenter(0.5f, 0.5f), kBottomLeft(0, 0),
-    kBottomRight(1, 0);
-const glm::vec4 kAccent(1.0f, 0.80f, 0.20f, 1.0f);
-
+using widgets::kAccent;
+using widgets::kBottomLeft;
+using widgets::kBottomRight;
+using widgets::kCenter;
+using widgets::kTop;
+using widgets::kTopLeft;
+using widgets::kTopRight;
 using widgets::kWhite;
 using widgets::node;
 using widgets::panel;

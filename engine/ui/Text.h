@@ -23,6 +23,10 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(std::string_view t);
+    // For labels a scene may leave out: sets the text of the label there is, if any.
+    static void setTextOf(Text* label, std::string_view t) {
+        if (label) label->setText(t);
+    }
     int fontSize() const { return fontSize_; }
     void setFontSize(int size);
     TextAnchor alignment() const { return alignment_; }

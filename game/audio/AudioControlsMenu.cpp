@@ -19,9 +19,6 @@ struct WindowSize {
 constexpr WindowSize kWindowSizes[] = {{960, 540}, {1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
 constexpr int kWindowSizeCount = static_cast<int>(std::size(kWindowSizes));
 
-void setText(engine::Text* t, const std::string& s) {
-    if (t) t->setText(s);
-}
 
 std::string onOff(bool on) { return on ? "ON" : "OFF"; }
 
@@ -129,7 +126,7 @@ void AudioControlsMenu::BeginRebind(engine::InputAction action, size_t slot) {
     rebindAction_ = action;
     rebindSlot_ = slot;
     engine::InputSystem::current().beginKeyCapture();
-    setText(capturePromptText, std::string("PRESS A KEY FOR ") + actionCaption(action));
+    engine::Text::setTextOf(capturePromptText, std::string("PRESS A KEY FOR ") + actionCaption(action));
     if (capturePrompt) capturePrompt->setActive(true);
 }
 
@@ -154,16 +151,16 @@ void AudioControlsMenu::endRebind() {
 
 void AudioControlsMenu::Refresh() {
     const engine::UserSettings& s = engine::UserSettingsStore::current().settings();
-    setText(masterText, percent(s.masterVolume));
-    setText(effectsText, percent(s.effectsVolume));
-    setText(engineText, percent(s.engineVolume));
-    setText(muteText, "MUTE: " + onOff(s.muted));
-    setText(fullscreenText, "FULLSCREEN: " + onOff(s.fullscreen));
-    setText(windowSizeText, std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight));
-    setText(vsyncText, "VSYNC: " + onOff(s.vsync));
+    engine::Text::setTextOf(masterText, percent(s.masterVolume));
+    engine::Text::setTextOf(effectsText, percent(s.effectsVolume));
+    engine::Text::setTextOf(engineText, percent(s.engineVolume));
+    engine::Text::setTextOf(muteText, "MUTE: " + onOff(s.muted));
+    engine::Text::setTextOf(fullscreenText, "FULLSCREEN: " + onOff(s.fullscreen));
+    engine::Text::setTextOf(windowSizeText, std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight));
+    engine::Text::setTextOf(vsyncText, "VSYNC: " + onOff(s.vsync));
     for (engine::InputAction a : engine::KeyBindings::kAllActions)
         for (size_t slot = 0; slot < engine::KeyBindings::kSlots; ++slot)
-            setText(keyTexts[static_cast<size_t>(a)][slot], keyCaption(s.keys.keys(a)[slot]));
+            engine::Text::setTextOf(keyTexts[static_cast<size_t>(a)][slot], keyCaption(s.keys.keys(a)[slot]));
 }
 
 std::string AudioControlsMenu::keyCaption(const std::string& key) {

@@ -13,9 +13,6 @@ constexpr std::string_view kBloomOn = "Bloom: On";
 constexpr std::string_view kVignetteOff = "Vinette: Off";
 constexpr std::string_view kVignetteOn = "Vignette: On";
 
-void setLabel(engine::Text* label, std::string_view text) {
-    if (label) label->setText(text);
-}
 }  // namespace
 
 void OptionsMenuMaster::onCreate() { bindInstance(Instance); }
@@ -67,10 +64,10 @@ void OptionsMenuMaster::step(const Switch& s, int value) {
         else if (s.index > last) s.index = 0;
         if (s.index == s.states[0]) {
             s.effect->active = false;
-            setLabel(s.label, s.offText);
+            engine::Text::setTextOf(s.label, s.offText);
         } else if (s.index == s.states[1]) {
             s.effect->active = true;
-            setLabel(s.label, s.onText);
+            engine::Text::setTextOf(s.label, s.onText);
         }
     }
     // Without the effect the index is stored as it stands, unwrapped.
@@ -83,8 +80,8 @@ void OptionsMenuMaster::step(const Switch& s, int value) {
 void OptionsMenuMaster::showSaved(const Switch& s) {
     if (s.saved) s.index = *s.saved;
     if (s.states.size() < 2) return;
-    if (s.index == s.states[0]) setLabel(s.label, s.offText);
-    else if (s.index == s.states[1]) setLabel(s.label, s.onText);
+    if (s.index == s.states[0]) engine::Text::setTextOf(s.label, s.offText);
+    else if (s.index == s.states[1]) engine::Text::setTextOf(s.label, s.onText);
 }
 
 }  // namespace game

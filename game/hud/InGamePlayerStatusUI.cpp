@@ -29,9 +29,6 @@ constexpr float kArrived = 1e-4f;
 
 std::string f1(float v) { return engine::NumberFormat::fixed(v, 1); }
 
-void setText(engine::Text* label, const std::string& text) {
-    if (label) label->setText(text);
-}
 void setShown(engine::GameObject* object, bool shown) {
     if (object) object->setActive(shown);
 }
@@ -153,13 +150,13 @@ void InGamePlayerStatusUI::onPhysicsStep() {
 void InGamePlayerStatusUI::CalculateInGamePlayerScoreUI() {
     const RoadBonusScoreCalc* score = RoadBonusScoreCalc::Instance;
     if (!score) return missing_("InGamePlayerStatusUI: no RoadBonusScoreCalc; the score labels stay");
-    for (const ScoreLabel& l : kScoreLabels) setText(this->*l.label, f1((score->*l.value)()));
+    for (const ScoreLabel& l : kScoreLabels) engine::Text::setTextOf(this->*l.label, f1((score->*l.value)()));
 }
 
 void InGamePlayerStatusUI::refreshTimeLeft() {
     const TimeAttackManager* clock = TimeAttackManager::Instance;
     if (!clock) return missing_("InGamePlayerStatusUI: no TimeAttackManager; the time label stays");
-    setText(timeLeftText, f1(clock->timer));
+    engine::Text::setTextOf(timeLeftText, f1(clock->timer));
 }
 
 float InGamePlayerStatusUI::easedFill(float fill, float target) const {
@@ -174,7 +171,7 @@ void InGamePlayerStatusUI::refreshFuelBar() {
 
 float InGamePlayerStatusUI::calcSpeedUI() {
     currentSpeed_ = body_ ? glm::length(body_->velocity()) * speedMultiplierUI_ : 0.0f;
-    setText(speedText, engine::NumberFormat::fixed(currentSpeed_, 0));
+    engine::Text::setTextOf(speedText, engine::NumberFormat::fixed(currentSpeed_, 0));
     return currentSpeed_;
 }
 
@@ -192,7 +189,7 @@ void InGamePlayerStatusUI::Instance_OnCheckPointPassed(engine::Component*, const
     const TimeAttackManager* clock = TimeAttackManager::Instance;
     if (!clock) missing_("InGamePlayerStatusUI: no TimeAttackManager; the time label stays");
     else if (checkpointPassUI)
-        setText(checkpointPassUI->getComponentInChildren<engine::Text>(),
+        engine::Text::setTextOf(checkpointPassUI->getComponentInChildren<engine::Text>(),
                 "TIME: " + engine::NumberFormat::general(clock->TimerReturn()) + "S");
     invoke(&InGamePlayerStatusUI::DisableCheckpointTimeUI, kCheckpointShown);
 }

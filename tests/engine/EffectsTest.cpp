@@ -24,6 +24,8 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/Vignette.h"
 
+namespace engine_effects_test {
+
 // Effects and render state without any GPU: what headless runs rely on.
 namespace {
 
@@ -396,3 +398,5 @@ TEST(RenderWorldTest, ARendererWokenInsideASystemsCallJoinsSafely) {
 }
 
 }  // namespace
+
+}  // namespace engine_effects_test

@@ -9,6 +9,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SenderEvent.h"
 
+namespace engine_event_test {
+
 namespace {
 
 struct Listener : engine::Script {};
@@ -73,3 +75,5 @@ TEST_F(EventTest, RaisingWithoutSubscribersDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace engine_event_test

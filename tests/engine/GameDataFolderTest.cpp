@@ -6,6 +6,8 @@
 #include "engine/core/GameDataFolder.h"
 #include "support/TempDataDir.h"
 
+namespace engine_game_data_folder_test {
+
 using engine::GameDataFolder;
 namespace fs = std::filesystem;
 
@@ -52,3 +54,5 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"EmptyVariableIsUnset", "", true, FolderCase::Installed},
                       FolderCase{"NoInstallFallsBackToTheSourceTree", nullptr, false, FolderCase::BuildTree}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace engine_game_data_folder_test

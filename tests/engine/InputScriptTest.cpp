@@ -16,6 +16,8 @@
 #include "support/RunCommand.h"
 #include "support/UiFixture.h"
 
+namespace engine_input_script_test {
+
 using engine::InputScript;
 using engine::InputScriptError;
 
@@ -243,3 +245,5 @@ TEST_F(SimScript, UnknownActionsAndMissingWidgetsExitWithStatusTwo) {
 }
 
 }  // namespace
+
+}  // namespace engine_input_script_test

@@ -12,6 +12,8 @@
 #include "engine/input/Input.h"
 #include "support/UiFixture.h"
 
+namespace engine_input_test {
+
 using engine::Input;
 using engine::InputAction;
 using engine::InputDevice;
@@ -390,3 +392,5 @@ TEST_F(InputTest, RumbleIsCountedWithoutARealPad) {
         EXPECT_EQ(input.lastRumble().ms, 200u);
     }
 }
+
+}  // namespace engine_input_test

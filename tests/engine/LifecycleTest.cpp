@@ -8,6 +8,8 @@
 #include "engine/core/Template.h"
 #include "support/HookLog.h"
 
+namespace engine_lifecycle_test {
+
 using engine::Engine;
 using engine::GameObject;
 using engine::Scene;
@@ -411,3 +413,5 @@ TEST_F(LifecycleTest, DestroyHookMayDestroyAComponentAlreadyQueued) {
     EXPECT_EQ(log.take(), (std::vector<std::string>{"helper.frame", "helper.disable", "helper.destroy"}));
     engine.frame(kFrame);
 }
+
+}  // namespace engine_lifecycle_test

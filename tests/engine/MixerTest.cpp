@@ -14,6 +14,8 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 
+namespace engine_mixer_test {
+
 using engine::AudioBus;
 using engine::AudioCommand;
 using engine::Mixer;
@@ -243,3 +245,5 @@ TEST(AudioSystem, PlaysThroughAnSdlDeviceOnItsOwnThread) {
     }  // closing waits for SDL's thread to leave the mixer
     ::unsetenv("SDL_AUDIODRIVER");
 }
+
+}  // namespace engine_mixer_test

@@ -13,6 +13,8 @@
 #include "support/Process.h"
 #include "support/TempDataDir.h"
 
+namespace engine_nrbf_interop_test {
+
 using namespace engine::nrbf;
 
 namespace {
@@ -209,3 +211,5 @@ TEST(NrbfInterop, OurFilesReadInBinaryFormatterToTheSameValues) {
     EXPECT_EQ(got.exitCode, 0) << got.out;
     EXPECT_EQ(got.out, expected.out);
 }
+
+}  // namespace engine_nrbf_interop_test

@@ -12,6 +12,8 @@
 #include "support/NrbfBytes.h"
 #include "support/TempDataDir.h"
 
+namespace engine_nrbf_reader_test {
+
 using namespace engine::nrbf;
 using testsupport::NrbfBytes;
 
@@ -268,3 +270,5 @@ TEST(NrbfReader, EveryTruncationAndByteDamageOfRealFilesFailsCleanly) {
         }
     }
 }
+
+}  // namespace engine_nrbf_reader_test

@@ -12,6 +12,8 @@
 #include "support/NrbfBytes.h"
 #include "support/TempDataDir.h"
 
+namespace engine_nrbf_writer_test {
+
 using namespace engine::nrbf;
 using testsupport::NrbfBytes;
 
@@ -168,3 +170,5 @@ TEST(NrbfWriter, RefusesValuesThatDoNotMatchTheirMemberType) {
     for (size_t i = 0; i < bad.size(); ++i) EXPECT_THROW(NrbfWriter::write(bad[i]), std::invalid_argument) << i;
     EXPECT_THROW(NrbfWriter::write(Value(Null{})), std::invalid_argument);
 }
+
+}  // namespace engine_nrbf_writer_test

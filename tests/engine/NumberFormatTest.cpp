@@ -8,6 +8,8 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/NumberFormat.h"
 
+namespace engine_number_format_test {
+
 using engine::NumberFormat;
 
 namespace {
@@ -80,3 +82,5 @@ TEST(MathUtil, RoundHalfEvenAndRatioOrZero) {
     EXPECT_EQ(engine::ratioOrZero(1.0f, 0.0f), 0.0f);
     EXPECT_EQ(engine::ratioOrZero(1.0f, -4.0f), 0.0f);
 }
+
+}  // namespace engine_number_format_test

@@ -19,6 +19,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace engine_offline_ads_service_test {
+
 using namespace engine;
 
 namespace {
@@ -258,3 +260,5 @@ TEST(AdsService, AnInstalledServiceTakesOver) {
     EXPECT_FALSE(e.system<OfflineAdsService>());
     e.removeSystem(&fake);
 }
+
+}  // namespace engine_offline_ads_service_test

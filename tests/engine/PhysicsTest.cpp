@@ -18,6 +18,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+namespace engine_physics_test {
+
 using namespace engine;
 
 namespace {
@@ -816,3 +818,5 @@ TEST(PhysicsDeterminism, SameSeedSameBits) {
 }
 
 }  // namespace
+
+}  // namespace engine_physics_test

@@ -6,6 +6,8 @@
 #include "engine/ui/UiDrawList.h"
 #include "support/UiFixture.h"
 
+namespace engine_pointer_event_test {
+
 using engine::Button;
 using engine::EventTrigger;
 using engine::EventTriggerType;
@@ -323,3 +325,5 @@ TEST(DrawList, ButtonTintAndOrderFollowTheHierarchy) {
 }
 
 }  // namespace
+
+}  // namespace engine_pointer_event_test

@@ -6,6 +6,8 @@
 #include "engine/render/RenderSettings.h"
 #include "support/RenderFixture.h"
 
+namespace engine_rain_render_test {
+
 namespace {
 
 using RainRenderTest = testsupport::RenderFixture;
@@ -153,3 +155,5 @@ TEST_F(RainRenderTest, WetGroundMirrorsALampTowardTheCamera) {
 }
 
 }  // namespace
+
+}  // namespace engine_rain_render_test

@@ -5,6 +5,8 @@
 #include "engine/core/Noise.h"
 #include "engine/core/Random.h"
 
+namespace engine_random_test {
+
 namespace {
 
 std::vector<float> sequence(uint32_t seed) {
@@ -58,3 +60,5 @@ TEST(RandomTest, PerlinStaysInZeroToOneAndVaries) {
 }
 
 }  // namespace
+
+}  // namespace engine_random_test

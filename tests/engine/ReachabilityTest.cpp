@@ -10,6 +10,8 @@
 #include "engine/services/Reachability.h"
 #include "support/TempDataDir.h"
 
+namespace engine_reachability_test {
+
 using engine::NetworkReachability;
 using engine::Reachability;
 namespace fs = std::filesystem;
@@ -170,3 +172,5 @@ TEST(Reachability, TheNetworkOptionSetsTheOverrideAtBoot) {
     app::GameBoot::prepare(e, app::CommonOptions{"", ""});
     EXPECT_FALSE(Reachability::currentOverride());
 }
+
+}  // namespace engine_reachability_test

@@ -5,6 +5,8 @@
 
 #include "engine/core/RecycledBlocks.h"
 
+namespace engine_recycled_blocks_test {
+
 using engine::RecycledBlocks;
 
 TEST(RecycledBlocks, AFreedBlockServesTheNextRequestOfItsClassOnly) {
@@ -48,3 +50,5 @@ TEST(RecycledBlocks, AnEmptyClassTakesSeveralBlocksAtOnceAndKeepsThemAll) {
     blocks.release(big, 4096);
     EXPECT_EQ(blocks.kept(), keptAfterRefill + 1) << "a heap block is not kept";
 }
+
+}  // namespace engine_recycled_blocks_test

@@ -21,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "support/RenderFixture.h"
 
+namespace engine_render_test {
+
 namespace {
 
 // Named for the file: the pictures these tests take come from the renderer.
@@ -428,3 +430,5 @@ TEST_F(RenderTest, SkyRunsFromTheHorizonUpToTheZenith) {
 }
 
 }  // namespace
+
+}  // namespace engine_render_test

@@ -9,6 +9,8 @@
 #include "engine/core/RoutineFramePool.h"
 #include "engine/core/Time.h"
 
+namespace engine_routine_test {
+
 using engine::Engine;
 using engine::GameObject;
 
@@ -221,3 +223,5 @@ TEST_F(RoutineTest, ADelayedCallScheduledByADelayedCallWaitsForTheNextPass) {
 }
 
 }  // namespace
+
+}  // namespace engine_routine_test

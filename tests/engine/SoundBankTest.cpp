@@ -15,6 +15,8 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/WavWriter.h"
 
+namespace engine_sound_bank_test {
+
 namespace {
 
 struct GameSoundCase {
@@ -111,3 +113,5 @@ TEST(WavWriter, RefusesAFileItCannotMake) {
     EXPECT_FALSE(w.open("/nonexistent-folder/x.wav", 48000, 2));
     EXPECT_FALSE(w.isOpen());
 }
+
+}  // namespace engine_sound_bank_test

@@ -7,6 +7,8 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 
+namespace engine_transform_test {
+
 namespace {
 
 void expectNear(const glm::vec3& a, const glm::vec3& b) {
@@ -60,3 +62,5 @@ TEST(TransformTest, EulerRoundTripAndShorterArcLerp) {
 }
 
 }  // namespace
+
+}  // namespace engine_transform_test

@@ -6,6 +6,8 @@
 #include "engine/ui/UiDrawList.h"
 #include "support/UiFixture.h"
 
+namespace engine_ui_layout_test {
+
 using engine::GameObject;
 using engine::Rect;
 using engine::RectTransform;
@@ -134,3 +136,5 @@ TEST(GuiPass, CommandsOfTheFrameInDepthOrder) {
 }
 
 }  // namespace
+
+}  // namespace engine_ui_layout_test

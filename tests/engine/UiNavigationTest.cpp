@@ -7,6 +7,8 @@
 #include "engine/ui/UiSystem.h"
 #include "support/UiFixture.h"
 
+namespace engine_ui_navigation_test {
+
 using testsupport::Lines;
 
 namespace {
@@ -157,3 +159,5 @@ TEST_F(UiNavigationTest, TheMouseHidesTheFocus) {
     frame();
     EXPECT_EQ(focusedName(), "none");
 }
+
+}  // namespace engine_ui_navigation_test

@@ -17,6 +17,8 @@
 #include "support/FaultyFileSystem.h"
 #include "support/TempDataDir.h"
 
+namespace engine_user_settings_test {
+
 using engine::InputAction;
 using engine::KeyBindings;
 using engine::UserSettings;
@@ -313,3 +315,5 @@ TEST(KeyBindings, BindingAKeyBoundElsewhereSwapsThem) {
         EXPECT_FALSE(k.hasDuplicates());
     }
 }
+
+}  // namespace engine_user_settings_test

@@ -7,6 +7,8 @@
 #include "game/audio/CarEngineSound.h"
 #include "game/audio/PassingTrafficSound.h"
 
+namespace game_audio_test {
+
 using game::CarEngineSound;
 using game::PassingTrafficSound;
 
@@ -92,3 +94,5 @@ TEST(PassingTraffic, IsHeardOnItsSideLouderWhenCloseAndFast) {
     EXPECT_GT(PassingTrafficSound::passOf(5.9f, 0.0f).gain, 0.0f);
     EXPECT_LE(PassingTrafficSound::passOf(0.0f, 500.0f).gain, 1.0f);
 }
+
+}  // namespace game_audio_test

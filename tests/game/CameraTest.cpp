@@ -22,6 +22,8 @@
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "support/RunScene.h"
 
+namespace game_camera_test {
+
 using engine::GameObject;
 using game::CameraCustom;
 using game::PlayerCollision;
@@ -393,3 +395,5 @@ TEST(PlayerHelpers, FindTheCarFollowItAndScaleItsNominalSpeed) {
     EXPECT_EQ(utils->FollowPlayer(follower->transform(), {0, 3, -5}), glm::vec3(2, 3.5f, 35));
     EXPECT_EQ(follower->transform().position(), glm::vec3(2, 3.5f, 35));
 }
+
+}  // namespace game_camera_test

@@ -30,6 +30,8 @@
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "support/RunScene.h"
 
+namespace game_condition_test {
+
 using engine::GameObject;
 using game::FuelPickUpManager;
 using game::FuelPickUpPoolSpawner;
@@ -790,3 +792,5 @@ TEST(FuelPointer, WithoutAPlayerCarItStaysPutAndSaysSo) {
     EXPECT_FLOAT_EQ(p.getSpeed(), 10.0f);
     EXPECT_EQ(log.count("FuelPointerUI: no player car; the pointer stays where it is"), 1u);
 }
+
+}  // namespace game_condition_test

@@ -27,6 +27,8 @@
 #include "support/RunScene.h"
 #include "support/TempDataDir.h"
 
+namespace game_crash_menu_test {
+
 using game::Balance;
 using game::CrashMenuUI;
 using game::SaveManager;
@@ -361,3 +363,5 @@ TEST(CrashMenuButtons, ScriptsReachTheButtonsByTheMenusName) {
     EXPECT_TRUE(engine::EventSystem::current().click("CrashMenu/Buttons/RestartButton"));
     EXPECT_TRUE(engine::EventSystem::current().click("CrashMenu/RestartButton"));
 }
+
+}  // namespace game_crash_menu_test

@@ -16,6 +16,8 @@
 #include "game/effects/PlayerCarVFX.h"
 #include "game/effects/TrafficCarVFX.h"
 
+namespace game_effects_test {
+
 using engine::GameObject;
 
 namespace {
@@ -160,3 +162,5 @@ TEST(EffectsTest, TheBlastShakesItsTargetAfterTheDelayAndCopesWithoutOne) {
         EXPECT_EQ(GameObject::find("Blast")->getComponent<engine::ParticleSystem>()->isPlaying(), true);
     }
 }
+
+}  // namespace game_effects_test

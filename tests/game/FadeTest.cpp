@@ -12,6 +12,8 @@
 #include "game/flow/SceneLoadManager.h"
 #include "game/flow/UIScreenFading.h"
 
+namespace game_fade_test {
+
 using game::SceneLoadManager;
 using game::UIScreenFading;
 
@@ -135,3 +137,5 @@ TEST(Fade, SceneLoadByEnumLoadsTheSceneOfThatName) {
     EXPECT_EQ(SceneLoadManager::sceneName(SceneLoadManager::Scene::BeachScene), "BeachScene");
     EXPECT_EQ(static_cast<int>(SceneLoadManager::Scene::ForestScene), 5);
 }
+
+}  // namespace game_fade_test

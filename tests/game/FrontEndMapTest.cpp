@@ -34,6 +34,8 @@
 #include "game/persistence/SaveManager.h"
 #include "support/TempDataDir.h"
 
+namespace game_front_end_map_test {
+
 using game::HowToMenuDisplay;
 using game::MapDisplay;
 using game::SaveManager;
@@ -415,3 +417,5 @@ TEST(FrontEndPictures, EveryMapAndPageHasItsPicture) {
         EXPECT_EQ(texture->width() * 9, texture->height() * 16) << "drawn into a 16:9 frame";
     }
 }
+
+}  // namespace game_front_end_map_test

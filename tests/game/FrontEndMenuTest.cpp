@@ -21,6 +21,8 @@
 #include "game/persistence/SaveManager.h"
 #include "support/TempDataDir.h"
 
+namespace game_front_end_menu_test {
+
 using game::MainMenu;
 using testsupport::TempDataDir;
 
@@ -211,3 +213,5 @@ TEST(MainMenuEnvironment, ShowsExactlyOneVariant) {
         }
     }
 }
+
+}  // namespace game_front_end_menu_test

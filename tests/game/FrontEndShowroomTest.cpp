@@ -29,6 +29,8 @@
 #include "game/persistence/SaveManager.h"
 #include "support/TempDataDir.h"
 
+namespace game_front_end_showroom_test {
+
 using game::CarDisplay;
 using game::SaveManager;
 using testsupport::TempDataDir;
@@ -323,3 +325,5 @@ TEST(CarCatalog, DriveValuesFollowTheRatings) {
     const auto car0 = content::CarCatalog::tuned(base, cars()[0]);
     EXPECT_EQ(car0.wheelPoints, base.wheelPoints);
 }
+
+}  // namespace game_front_end_showroom_test

@@ -22,6 +22,8 @@
 #include "game/scoring/TimeAttackManager.h"
 #include "support/RunScene.h"
 
+namespace game_hud_test {
+
 using engine::GameObject;
 using game::InGamePlayerStatusUI;
 using testsupport::RunScene;
@@ -357,3 +359,5 @@ TEST(HeadsUpDisplay, MissingPartnersAreEachReportedOnce) {
         EXPECT_EQ(log.count(c.error), 1u);
     }
 }
+
+}  // namespace game_hud_test

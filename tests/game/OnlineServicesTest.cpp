@@ -27,6 +27,8 @@
 #include "game/online/InternetReachabilityTest.h"
 #include "support/RunScene.h"
 
+namespace game_online_services_test {
+
 using engine::NetworkReachability;
 using engine::Reachability;
 using game::AdsManager;
@@ -424,3 +426,5 @@ TEST(OnlineDisplay, TheCrashMenuOffersTheContinueOnlyWhileTheAdsAreUpAndUnused) 
         EXPECT_FALSE(on.run.continueButton->gameObject().activeSelf()) << "one continue a scene";
     }
 }
+
+}  // namespace game_online_services_test

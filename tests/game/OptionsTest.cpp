@@ -23,6 +23,8 @@
 #include "game/persistence/SaveManager.h"
 #include "support/TempDataDir.h"
 
+namespace game_options_test {
+
 using game::OptionsMenuMaster;
 using game::SaveManager;
 using testsupport::TempDataDir;
@@ -165,3 +167,5 @@ TEST(Options, BackShowsThePreviousMenuAndHidesThePanel) {
     EXPECT_TRUE(rig.previous->activeSelf());
     EXPECT_FALSE(rig.panel->gameObject().activeSelf());
 }
+
+}  // namespace game_options_test

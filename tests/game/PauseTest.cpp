@@ -25,6 +25,8 @@
 #include "game/scoring/TimeAttackManager.h"
 #include "support/RunScene.h"
 
+namespace game_pause_test {
+
 using engine::GameObject;
 using game::PauseMenu;
 using testsupport::RunScene;
@@ -282,3 +284,5 @@ TEST(Pause, EscapeAfterTheRunEndedDoesNothing) {
     EXPECT_FALSE(rig.menuShown());
     EXPECT_EQ(rig.run.engine.timeScale(), 1.0f);
 }
+
+}  // namespace game_pause_test

@@ -31,6 +31,8 @@
 #include "support/FaultyFileSystem.h"
 #include "support/TempDataDir.h"
 
+namespace game_persistence_test {
+
 using game::PlayerData_Storage;
 using game::SaveManager;
 using testsupport::FaultyFileSystem;
@@ -830,3 +832,5 @@ TEST_F(Persistence, SaveSetRefusesBadAssignmentsAndWritesNothing) {
         }
     }
 }
+
+}  // namespace game_persistence_test

@@ -22,6 +22,8 @@
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "support/RunScene.h"
 
+namespace game_run_test {
+
 using engine::GameObject;
 using game::GameManager;
 using testsupport::RunScene;
@@ -420,3 +422,5 @@ TEST(RunLifecycle, AContinueWithPartsMissingDoesTheRestAndSaysWhatIsMissing) {
         EXPECT_FLOAT_EQ(run.physics->accelSpeed, 40.0f);
     }
 }
+
+}  // namespace game_run_test

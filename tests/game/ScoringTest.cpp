@@ -28,6 +28,8 @@
 #include "game/scoring/TimeAttackManager.h"
 #include "support/RunScene.h"
 
+namespace game_scoring_test {
+
 using engine::GameObject;
 using game::GameLevelSettings;
 using game::GameModeManager;
@@ -508,3 +510,5 @@ TEST(TimeAttack, AGateWithoutItsSpawnerOrClockStillCountsAndGoes) {
     EXPECT_EQ(log.count("CheckpointManager: no CheckpointPoolSpawner; no next gate"), 1u);
     EXPECT_EQ(log.count("CheckpointManager: no TimeAttackManager; the pass adds no time"), 1u);
 }
+
+}  // namespace game_scoring_test

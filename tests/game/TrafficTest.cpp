@@ -27,6 +27,8 @@
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "game/world/ObjectPoolingMaster.h"
 
+namespace game_traffic_test {
+
 using engine::GameObject;
 using engine::Rigidbody;
 using game::GameLevelSettings;
@@ -770,3 +772,5 @@ TEST(TrafficHits, IsHitIsClearedOnEveryActivationAndDeactivation) {
 }
 
 }  // namespace
+
+}  // namespace game_traffic_test

@@ -22,6 +22,8 @@
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "game/vehicle/PlayerCarResetButton.h"
 
+namespace game_vehicle_test {
+
 using engine::GameObject;
 using engine::Rigidbody;
 using game::CarPhysicsMaster;
@@ -786,3 +788,5 @@ TEST(CarReset, RoutineCanBeStartedByOthersWithTheirOwnTarget) {
     EXPECT_GT(rig.framesUntilRestored(), 0);
     EXPECT_LT(glm::distance(rig.car->transform().position(), glm::vec3(0, 0.5f, 10)), 1e-5f);
 }
+
+}  // namespace game_vehicle_test

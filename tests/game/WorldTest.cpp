@@ -24,6 +24,8 @@
 #include "game/world/RoadDestroy.h"
 #include "game/world/RoadSpawner.h"
 
+namespace game_world_test {
+
 using engine::GameObject;
 using engine::Template;
 using game::EnvironmentPoolSpawner;
@@ -566,3 +568,5 @@ TEST(BakedLightmaps, AnEnvironmentPoolAddsTheMapsOncePerCopy) {
     EnvRig rig(true, false, 10, {}, [](const std::string& name, int) { return bakedTemplate(name, twoMaps()); });
     EXPECT_EQ(engine::Lightmaps::count(), 20u);
 }
+
+}  // namespace game_world_test

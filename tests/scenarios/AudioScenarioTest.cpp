@@ -26,6 +26,8 @@
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
+namespace scenarios_audio_scenario_test {
+
 using testsupport::DriveRig;
 
 namespace {
@@ -294,3 +296,5 @@ TEST_F(AudioScenario, AMenuButtonClicks) {
     EXPECT_EQ(levels(wav("click.wav"), 0.0, 0.95).peak, 0.0);
     EXPECT_GT(levels(wav("click.wav"), 0.95, 0.2).peak, 0.2);
 }
+
+}  // namespace scenarios_audio_scenario_test

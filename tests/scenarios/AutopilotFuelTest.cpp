@@ -13,6 +13,8 @@
 #include "game/traffic/TrafficCarPoolSpawner.h"
 #include "support/DriveRig.h"
 
+namespace scenarios_autopilot_fuel_test {
+
 using engine::GameObject;
 using testsupport::DriveRig;
 
@@ -65,3 +67,5 @@ TEST(AutopilotFuelTest, HeadsForTheCanWhenItsPlaceHasRoom) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_autopilot_fuel_test

@@ -18,6 +18,8 @@
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "support/DriveRig.h"
 
+namespace scenarios_car_effects_test {
+
 using engine::GameObject;
 using testsupport::DriveRig;
 
@@ -144,3 +146,5 @@ TEST(CarEffectsTest, TheContinueStopsTheSmoke) {
     game::GameManager::Instance->PlayerReward_Continue();
     EXPECT_FALSE(vfx.damageSmoke->isEmitting());
 }
+
+}  // namespace scenarios_car_effects_test

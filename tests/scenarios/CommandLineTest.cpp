@@ -14,6 +14,8 @@
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
+namespace scenarios_command_line_test {
+
 using testsupport::runOvertake;
 
 namespace {
@@ -367,3 +369,5 @@ TEST(CommandLineTest, TheLogOfANormalRunShowsOnlyWithVerbose) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_command_line_test

@@ -15,6 +15,8 @@
 #include "content/data/Theme.h"
 #include "content/data/Tuning.h"
 
+namespace scenarios_content_mesh_test {
+
 using content::MeshBuilder;
 using content::MeshData;
 
@@ -169,3 +171,5 @@ TEST(ContentMeshTest, TrafficCarsUseKnownColoursWithinTheirOutline) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_content_mesh_test

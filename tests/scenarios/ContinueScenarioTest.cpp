@@ -28,6 +28,8 @@
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
+namespace scenarios_continue_scenario_test {
+
 using testsupport::DriveRig;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(ContinueScenario, TheRunReportTellsTheAdsAndTheConnection) {
         EXPECT_EQ(r["ads"]["continuesUsed"], 0);
     }
 }
+
+}  // namespace scenarios_continue_scenario_test

@@ -21,6 +21,8 @@
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
+namespace scenarios_crash_menu_scenario_test {
+
 using testsupport::DriveRig;
 
 namespace {
@@ -92,3 +94,5 @@ TEST(CrashMenuScenarioTest, ASimulatedRunLeavesTheNewMoneyAndHighScoreInTheSaveF
     EXPECT_EQ(fields.at("money"), std::to_string(1000 + paid));
     EXPECT_EQ(fields.at("highScore"), std::to_string(paid));
 }
+
+}  // namespace scenarios_crash_menu_scenario_test

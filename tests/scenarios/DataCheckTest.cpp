@@ -15,6 +15,8 @@
 #include "content/data/Theme.h"
 #include "content/data/Tuning.h"
 
+namespace scenarios_data_check_test {
+
 namespace {
 
 using nlohmann::json;
@@ -174,3 +176,5 @@ TEST(DataCheckTest, TodaysTuningHasRoomEitherWay) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_data_check_test

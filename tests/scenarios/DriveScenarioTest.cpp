@@ -15,6 +15,8 @@
 #include "game/world/RoadSpawner.h"
 #include "support/DriveRig.h"
 
+namespace scenarios_drive_scenario_test {
+
 using testsupport::DriveRig;
 
 namespace {
@@ -106,3 +108,5 @@ TEST(DriveScenarioTest, FullLockIntoEitherBarrierAtSpeedKeepsTheCarUprightOnTheR
 }
 
 }  // namespace
+
+}  // namespace scenarios_drive_scenario_test

@@ -10,6 +10,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "support/DriveRig.h"
 
+namespace scenarios_drive_tuning_test {
+
 using testsupport::DriveRig;
 
 namespace {
@@ -228,3 +230,5 @@ TEST(DriveTuningTest, AtLowSpeedLaneChangesAreSlowerButAsSteady) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_drive_tuning_test

@@ -36,6 +36,8 @@
 #include "game/world/RoadSpawner.h"
 #include "support/DriveRig.h"
 
+namespace scenarios_driving_scene_test {
+
 using engine::GameObject;
 using testsupport::DriveRig;
 
@@ -311,3 +313,5 @@ TEST(DrivingSceneTest, CameraFollowsBehindAndAboveTheCarOverTheCentreLine) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_driving_scene_test

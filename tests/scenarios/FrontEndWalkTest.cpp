@@ -25,6 +25,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace scenarios_front_end_walk_test {
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -229,3 +231,5 @@ TEST(FrontEndWalk, TheReportShowsTheScreensOfAScriptedWalk) {
     EXPECT_EQ(b["mapScreen"]["playShown"], false) << "Downtown is not bought";
     EXPECT_EQ(b["howTo"]["shown"], false);
 }
+
+}  // namespace scenarios_front_end_walk_test

@@ -30,6 +30,8 @@
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
+namespace scenarios_pause_scenario_test {
+
 using testsupport::DriveRig;
 
 namespace {
@@ -197,3 +199,5 @@ TEST(PauseReport, SimReportsTimeScalePauseFadeAndActiveScene) {
         EXPECT_NEAR(j["fadeAlpha"].get<double>(), c.fadeAlpha, 0.02);
     }
 }
+
+}  // namespace scenarios_pause_scenario_test

@@ -18,6 +18,8 @@
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "support/DriveRig.h"
 
+namespace scenarios_player_devices_scenario_test {
+
 using engine::GameObject;
 using engine::InputSystem;
 using testsupport::DriveRig;
@@ -160,3 +162,5 @@ TEST(PlayerDevices, ThePauseKeyLeavesTheSettingsPageForThePauseMenu) {
     EXPECT_TRUE(shown("OptionsBox"));
     EXPECT_FALSE(shown("AudioControlsPage"));
 }
+
+}  // namespace scenarios_player_devices_scenario_test

@@ -26,6 +26,8 @@
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
+namespace scenarios_rain_weather_test {
+
 using engine::GameObject;
 using testsupport::DriveRig;
 
@@ -308,3 +310,5 @@ INSTANTIATE_TEST_SUITE_P(Weather, RainCommandCases, ::testing::ValuesIn(kCommand
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace scenarios_rain_weather_test

@@ -17,6 +17,8 @@
 #include "game/world/RoadDestroy.h"
 #include "support/DriveRig.h"
 
+namespace scenarios_roadside_streaming_test {
+
 using engine::GameObject;
 using testsupport::DriveRig;
 
@@ -108,3 +110,5 @@ TEST(RoadsideStreamingTest, PiecesComeAndGoOutOfSight) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_roadside_streaming_test

@@ -33,6 +33,8 @@
 #include "game/traffic/TrafficCarPoolSpawner.h"
 #include "support/DriveRig.h"
 
+namespace scenarios_run_content_test {
+
 using engine::GameObject;
 using testsupport::DriveRig;
 
@@ -261,3 +263,5 @@ TEST(RunContentTest, TheFuelPointerFloatsBesideTheCarPointingAtTheCan) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_run_content_test

@@ -26,6 +26,8 @@
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
+namespace scenarios_run_end_scenario_test {
+
 using testsupport::DriveRig;
 
 namespace {
@@ -250,3 +252,5 @@ TEST(RunEndScenarioTest, TheSimReportSaysWhetherAndHowTheRunEnded) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_run_end_scenario_test

@@ -29,6 +29,8 @@
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
+namespace scenarios_settings_page_scenario_test {
+
 using engine::InputAction;
 using engine::KeyBindings;
 
@@ -273,3 +275,5 @@ TEST(SettingsPage, WorksByKeys) {
     EXPECT_EQ(rig.settings().keys, KeyBindings{});
     EXPECT_EQ(rig.caption("GasKey1Button"), "UP");
 }
+
+}  // namespace scenarios_settings_page_scenario_test

@@ -9,6 +9,8 @@
 
 #include "support/RunCommand.h"
 
+namespace scenarios_shot_command_test {
+
 using testsupport::runOvertake;
 
 namespace {
@@ -59,3 +61,5 @@ TEST_F(ShotCommandTest, AnUnknownSceneIsAUsageError) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_shot_command_test

@@ -14,6 +14,8 @@
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "support/DriveRig.h"
 
+namespace scenarios_showroom_cars_scenario_test {
+
 using testsupport::DriveRig;
 
 namespace {
@@ -81,3 +83,5 @@ TEST(ShowroomCarsScenarioTest, FasterCarsAreFasterAndBetterBrakesStopHarder) {
     EXPECT_GT(car10.topSpeed, car5.topSpeed);
     EXPECT_GT(car10.brakeLoss, car0.brakeLoss);
 }
+
+}  // namespace scenarios_showroom_cars_scenario_test

@@ -11,6 +11,8 @@
 
 #include "support/RunCommand.h"
 
+namespace scenarios_sim_autopilot_test {
+
 using testsupport::runOvertake;
 
 namespace {
@@ -86,3 +88,5 @@ TEST(SimAutopilotTest, WithoutTheAutopilotTheCarWaitsAtTheStart) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_sim_autopilot_test

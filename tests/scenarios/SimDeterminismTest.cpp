@@ -10,6 +10,8 @@
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
+namespace scenarios_sim_determinism_test {
+
 namespace {
 
 // The report of a fresh process, as text, without the wall time it took.
@@ -65,3 +67,5 @@ INSTANTIATE_TEST_SUITE_P(Runs, SimDeterminism,
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace scenarios_sim_determinism_test

@@ -37,6 +37,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/world/RoadSpawner.h"
 #include "support/TempDataDir.h"
 
+namespace scenarios_soak_test {
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -235,3 +237,5 @@ TEST(Soak, AnHourOfPlayWithRestartsAndMenuWalks) {
     EXPECT_GE(soak.menuWalks(), 2);
     EXPECT_LE(soak.memoryMost() - soak.memoryLeast(), kMemorySlack) << "memory grows after the first minute";
 }
+
+}  // namespace scenarios_soak_test

@@ -17,6 +17,8 @@
 #include "game/world/RoadDestroy.h"
 #include "support/DriveRig.h"
 
+namespace scenarios_traffic_scenario_test {
+
 using testsupport::DriveRig;
 
 namespace {
@@ -89,3 +91,5 @@ TEST(TrafficScenarioTest, ThreeMinutesOfATwoWayNightRunReuseThePoolAndClearPasse
 }
 
 }  // namespace
+
+}  // namespace scenarios_traffic_scenario_test

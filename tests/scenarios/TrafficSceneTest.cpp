@@ -35,6 +35,8 @@
 #include "game/world/RoadDestroy.h"
 #include "support/DriveRig.h"
 
+namespace scenarios_traffic_scene_test {
+
 using content::TrafficCarModel;
 using engine::GameObject;
 using testsupport::DriveRig;
@@ -408,3 +410,5 @@ TEST(TrafficSceneTest, AHitCarSpinsOffSmokingAndLeavesTwoSecondsLater) {
 }
 
 }  // namespace
+
+}  // namespace scenarios_traffic_scene_test
