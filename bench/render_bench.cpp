@@ -263,6 +263,7 @@ void sceneFrame(benchmark::State& state, const char* scene, bench::HeadlessRun::
     state.counters["triangles"] = static_cast<double>(st.triangles);
     state.counters["pointLights"] = static_cast<double>(st.pointLights);
     state.counters["postPasses"] = static_cast<double>(st.postPasses);
+    state.counters["lightPairs"] = static_cast<double>(st.lightPairs);
     if (const char* dir = std::getenv("RENDER_BENCH_DIR")) r->capture()->writePng(std::string(dir) + "/" + scene + ".png");
     content::PostProcessProfile::resetToAuthored();
 }

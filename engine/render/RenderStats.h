@@ -15,6 +15,7 @@ struct RenderStats {
     size_t particles = 0;
     size_t trailSegments = 0;
     size_t pointLights = 0;     // point and spot lights used
+    size_t lightPairs = 0;      // lights reaching each mesh drawn, summed: the shading's light work
     size_t postPasses = 0;
     // Milliseconds per pass, measured only while the renderer times its passes.
     struct PassTimes {

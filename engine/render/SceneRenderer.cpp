@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -145,10 +146,16 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
                       glm::vec4(n[1], 0.0f),
                       glm::vec4(n[2], 0.0f),
                       lm >= 0 ? r->lightmapScaleOffset : glm::vec4(1, 1, 0, 0),
+                      kNoClip,
                       fu.lightCount > 0 ? lightsReaching(center, radius) : 0u};
         g.lit = g.lit || inst.lights != 0;
         g.nearest = g.instances.empty() ? inst.normal0.w : std::min(g.nearest, inst.normal0.w);
-        g.instances.push_back(inst);
+        ++stats.meshInstances;
+        stats.triangles += mesh->indices().size() / 3;
+        if (std::popcount(inst.lights) > 1 && material->blend == Material::Blend::Opaque)
+            slice(inst, *mesh, g.instances);
+        else
+            g.instances.push_back(inst);
     }
     if (frame_ % 120 == 0)
         for (auto it = groups_.begin(); it != groups_.end();)
@@ -179,6 +186,8 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
                                                                 : a->mesh->serial() < b->mesh->serial();
     });
 
+    glEnable(GL_CLIP_DISTANCE0);
+    glEnable(GL_CLIP_DISTANCE1);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // counter-clockwise meshes, seen through a left-handed view
@@ -195,6 +204,8 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
         glDisable(GL_BLEND);
     }
     glDisable(GL_CULL_FACE);
+    glDisable(GL_CLIP_DISTANCE0);
+    glDisable(GL_CLIP_DISTANCE1);
     timer.lap(stats.ms.transparent);
 
     buildSprites(camera, world, stats);
@@ -240,13 +251,57 @@ void SceneRenderer::chooseLights(const Camera& camera, const Frustum& view, Rend
     stats.pointLights = n;
 }
 
+void SceneRenderer::slice(const Instance& inst, const Mesh& mesh, std::vector<Instance>& out) const {
+    // A long, simple mesh (a stretch of road) is drawn in slices along its longest axis, each
+    // with only the lights that reach it: every light costs every pixel it is drawn with, and
+    // the slices' vertices cost little. Slices overlap a hair so no crack opens between them.
+    constexpr float kSliceLength = 12.0f, kOverlap = 0.01f;
+    constexpr size_t kMaxTriangles = 256;
+    constexpr int kMaxSlices = 8;
+    const glm::mat4& m = inst.model;
+    const glm::vec3 localCenter = 0.5f * (mesh.boundsMin() + mesh.boundsMax());
+    const glm::vec3 localHalf = 0.5f * (mesh.boundsMax() - mesh.boundsMin());
+    const glm::vec3 center = glm::vec3(m * glm::vec4(localCenter, 1.0f));
+    const glm::mat3 basis(m);
+    const glm::mat3 spread(glm::abs(basis[0]), glm::abs(basis[1]), glm::abs(basis[2]));
+    const glm::vec3 half = spread * localHalf;  // the world box round the mesh's
+    const int axis = half.x >= half.y && half.x >= half.z ? 0 : (half.y >= half.z ? 1 : 2);
+    const int count = std::min(kMaxSlices, static_cast<int>(std::ceil(2.0f * half[axis] / kSliceLength)));
+    if (count < 2 || mesh.indices().size() / 3 > kMaxTriangles) {
+        out.push_back(inst);
+        return;
+    }
+    const float lo = center[axis] - half[axis], step = 2.0f * half[axis] / static_cast<float>(count);
+    for (int i = 0; i < count; ++i) {
+        Instance s = inst;
+        const float a = lo + step * static_cast<float>(i) - kOverlap, b = a + step + 2.0f * kOverlap;
+        s.clip = glm::vec4(static_cast<float>(axis), a, b, 0.0f);
+        glm::vec3 c = center, h = half;
+        c[axis] = 0.5f * (a + b);
+        h[axis] = 0.5f * (b - a);
+        s.lights = lightsReaching(c, glm::length(h)) & inst.lights;
+        out.push_back(s);
+    }
+}
+
 uint32_t SceneRenderer::lightsReaching(const glm::vec3& center, float radius) const {
     const FrameUniforms& fu = frameUniforms_;
     uint32_t bits = 0;
     for (int i = 0; i < fu.lightCount; ++i) {
-        const glm::vec3 d = glm::vec3(fu.lightPos[i]) - center;
+        const glm::vec3 v = center - glm::vec3(fu.lightPos[i]);
         const float reach = radius + fu.lightPos[i].w;
-        if (glm::dot(d, d) < reach * reach) bits |= 1u << i;
+        const float vv = glm::dot(v, v);
+        if (vv >= reach * reach) continue;
+        // A spot also misses what lies behind it or outside its cone: the sphere's distance
+        // from the cone's surface is cos * (distance off the axis) - sin * (distance along it).
+        const glm::vec4& spot = fu.lightSpot[i];
+        if (spot.w > 0.0f) {
+            const float along = glm::dot(v, glm::vec3(spot));
+            const float off = std::sqrt(std::max(vv - along * along, 0.0f));
+            const float sine = std::sqrt(std::max(1.0f - spot.w * spot.w, 0.0f));
+            if (along < -radius || spot.w * off - sine * along > radius) continue;
+        }
+        bits |= 1u << i;
     }
     return bits;
 }
@@ -362,7 +417,7 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
                 sh.setArray("uLightColor", drawLights_.color, drawLights_.slots);
                 sh.setArray("uLightSpot", drawLights_.spot, drawLights_.slots);
             }
-            for (int i = 0; i < 8; ++i) {
+            for (int i = 0; i < 9; ++i) {
                 const auto loc = static_cast<GLuint>(4 + i);
                 glEnableVertexAttribArray(loc);
                 glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
@@ -376,8 +431,8 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
             ++stats.sceneDrawCalls;
             first = end;
         }
-        stats.meshInstances += all.size();
-        stats.triangles += static_cast<size_t>(mb.indexCount / 3) * all.size();
+        if (bits & kLights)
+            for (const Instance& inst : all) stats.lightPairs += static_cast<size_t>(std::popcount(inst.lights));
         offset += all.size();
     }
     glActiveTexture(GL_TEXTURE0);

@@ -39,6 +39,7 @@ private:
         glm::mat4 model;
         glm::vec4 normal0, normal1, normal2;  // normal0.w: distance to the camera, squared
         glm::vec4 lightmapST;
+        glm::vec4 clip;   // the world axis (0, 1, 2) and the range along it drawn; see slice()
         uint32_t lights;  // a bit for each of the frame's lights that reaches it (unread by the shader)
     };
     // What every mesh variant needs each frame.
@@ -101,6 +102,8 @@ private:
     void drawSky(const Camera& camera, const glm::mat4& viewProj, RenderStats& stats);
     void chooseLights(const Camera& camera, const Frustum& view, RenderWorld& world, RenderStats& stats);
     uint32_t lightsReaching(const glm::vec3& center, float radius) const;
+    void slice(const Instance& inst, const Mesh& mesh, std::vector<Instance>& out) const;
+    static constexpr glm::vec4 kNoClip{0.0f, -1e30f, 1e30f, 0.0f};
     void fillDrawLights(uint32_t lights);
     GlShader& meshVariant(int bits);
     void drawGroups(const std::vector<Group*>& groups, RenderWorld& world, GpuCache& cache, RenderStats& stats);

@@ -21,6 +21,7 @@ layout(location = 8) in vec4 iNormal0;
 layout(location = 9) in vec4 iNormal1;
 layout(location = 10) in vec4 iNormal2;
 layout(location = 11) in vec4 iLightmapST;
+layout(location = 12) in vec4 iClip;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
 out vec3 vWorld;
@@ -36,6 +37,10 @@ void main() {
     vUv = aUv * uTexST.xy + uTexST.zw;
     vLmUv = aUv * iLightmapST.xy + iLightmapST.zw;
     vColor = aColor;
+    // Slices of one mesh: the part between two planes across a world axis.
+    float along = iClip.x < 0.5 ? w.x : (iClip.x < 1.5 ? w.y : w.z);
+    gl_ClipDistance[0] = along - iClip.y;
+    gl_ClipDistance[1] = iClip.z - along;
     gl_Position = uViewProj * w;
 }
 )";
