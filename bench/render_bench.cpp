@@ -189,35 +189,49 @@ void passCounters(benchmark::State& state, engine::RenderSystem& r, Step step) {
     for (const auto& [name, total] : passes) state.counters[name] = total / kFrames;
 }
 
-void BM_BusyFrame(benchmark::State& state) {
-    engine::Engine e;
+// An off-screen 1280x720 renderer, or none (the benchmark skipped) when no GL context can be made.
+std::unique_ptr<engine::RenderSystem> offscreenRenderer(benchmark::State& state, engine::Engine& e) {
     engine::RenderSystem::Options o;
     o.window.offscreen = true;
     o.width = 1280;
     o.height = 720;
-    std::unique_ptr<engine::RenderSystem> r;
     try {
-        r = std::make_unique<engine::RenderSystem>(e, o);
+        return std::make_unique<engine::RenderSystem>(e, o);
     } catch (const std::exception& ex) {
         state.SkipWithError(ex.what());
-        return;
+        return nullptr;
     }
+}
+
+// The timed frames, then the passes' times and what the last frame drew.
+template <class Step>
+void timeFrames(benchmark::State& state, engine::RenderSystem& r, Step step) {
+    for (auto _ : state) {
+        step();
+        r.finish();
+    }
+    passCounters(state, r, step);
+    const auto& st = r.stats();
+    state.counters["drawCalls"] = static_cast<double>(st.drawCalls);
+    state.counters["sceneDrawCalls"] = static_cast<double>(st.sceneDrawCalls);
+    state.counters["meshInstances"] = static_cast<double>(st.meshInstances);
+    state.counters["triangles"] = static_cast<double>(st.triangles);
+    state.counters["particles"] = static_cast<double>(st.particles);
+    state.counters["pointLights"] = static_cast<double>(st.pointLights);
+    state.counters["lightPairs"] = static_cast<double>(st.lightPairs);
+    state.counters["postPasses"] = static_cast<double>(st.postPasses);
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    engine::Engine e;
+    const std::unique_ptr<engine::RenderSystem> r = offscreenRenderer(state, e);
+    if (!r) return;
     buildScene(e);
     const bool post = state.range(0) != 0;
     if (!post) engine::PostProcessVolume::first()->weight = 0.0f;
     for (int i = 0; i < 30; ++i) e.frame(1.0 / 60.0);  // warm up: uploads, particles in flight
     r->finish();
-    for (auto _ : state) {
-        e.frame(1.0 / 60.0);
-        r->finish();
-    }
-    passCounters(state, *r, [&] { e.frame(1.0 / 60.0); });
-    const auto& st = r->stats();
-    state.counters["drawCalls"] = static_cast<double>(st.drawCalls);
-    state.counters["sceneDrawCalls"] = static_cast<double>(st.sceneDrawCalls);
-    state.counters["meshInstances"] = static_cast<double>(st.meshInstances);
-    state.counters["particles"] = static_cast<double>(st.particles);
-    state.counters["pointLights"] = static_cast<double>(st.pointLights);
+    timeFrames(state, *r, [&] { e.frame(1.0 / 60.0); });
     if (const char* shot = std::getenv("RENDER_BENCH_PNG"); shot && post) r->capture()->writePng(shot);
 }
 // Argument: post-processing on (1) or off (0).
@@ -233,17 +247,8 @@ BENCHMARK(BM_BusyFrame)
 // A real scene, `seconds` into its run with no drawing, then drawn frame after frame.
 void sceneFrame(benchmark::State& state, const char* scene, bench::HeadlessRun::Choices choices, double seconds) {
     bench::HeadlessRun run(std::string("overtake-render-bench-") + scene, scene, choices, true);
-    engine::RenderSystem::Options o;
-    o.window.offscreen = true;
-    o.width = 1280;
-    o.height = 720;
-    std::unique_ptr<engine::RenderSystem> r;
-    try {
-        r = std::make_unique<engine::RenderSystem>(run.engine, o);
-    } catch (const std::exception& ex) {
-        state.SkipWithError(ex.what());
-        return;
-    }
+    const std::unique_ptr<engine::RenderSystem> r = offscreenRenderer(state, run.engine);
+    if (!r) return;
     const auto profile = content::PostProcessProfile::shared();
     profile->get<engine::Bloom>()->active = true;
     profile->get<engine::Vignette>()->active = true;
@@ -252,18 +257,7 @@ void sceneFrame(benchmark::State& state, const char* scene, bench::HeadlessRun::
     r->setDrawing(true);
     run.seconds(0.5);  // warm up: uploads, shader variants
     r->finish();
-    for (auto _ : state) {
-        run.engine.frame(bench::HeadlessRun::kFrame);
-        r->finish();
-    }
-    passCounters(state, *r, [&] { run.engine.frame(bench::HeadlessRun::kFrame); });
-    const auto& st = r->stats();
-    state.counters["drawCalls"] = static_cast<double>(st.drawCalls);
-    state.counters["meshInstances"] = static_cast<double>(st.meshInstances);
-    state.counters["triangles"] = static_cast<double>(st.triangles);
-    state.counters["pointLights"] = static_cast<double>(st.pointLights);
-    state.counters["postPasses"] = static_cast<double>(st.postPasses);
-    state.counters["lightPairs"] = static_cast<double>(st.lightPairs);
+    timeFrames(state, *r, [&] { run.engine.frame(bench::HeadlessRun::kFrame); });
     if (const char* dir = std::getenv("RENDER_BENCH_DIR")) r->capture()->writePng(std::string(dir) + "/" + scene + ".png");
     content::PostProcessProfile::resetToAuthored();
 }
