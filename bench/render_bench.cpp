@@ -1,14 +1,22 @@
 // A busy driving moment drawn off-screen at 1280x720: 200 boxes (road, buildings, cars) in a
 // handful of meshes and materials, 8 head and tail lights, smoke, a tail-light trail, fog, the
 // sky, bloom, vignette and colour adjustments, a UI label and bar, and the fade overlay.
+// Then the game's own scenes, built as a run builds them (night, two-way, on the autopilot, full
+// traffic with its lights) and the title, drawn at 1280x720 with bloom and vignette switched on
+// as a player does in the options.
 // Run it twice to compare llvmpipe's thread counts: as is, and with LP_NUM_THREADS=2.
-// RENDER_BENCH_PNG=FILE keeps the last picture, to see what was measured.
+// RENDER_BENCH_PNG=FILE keeps the last picture of the busy frame, RENDER_BENCH_DIR=DIR one
+// picture of each scene, to see what was measured.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 
+#include "bench/HeadlessRun.h"
+#include "content/scenes/PostProcessProfile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
@@ -154,34 +162,76 @@ void buildScene(engine::Engine& e) {
     e.endConstruction();
 }
 
-void BM_BusyFrame(benchmark::State& state) {
-    engine::Engine e;
+// Each pass's mean milliseconds over a few frames, timed with a glFinish after each pass (which
+// stalls the driver, so they add up to a little more than the frame).
+template <class Step>
+void passCounters(benchmark::State& state, engine::RenderSystem& r, Step step) {
+    engine::RenderStats::PassTimes sum;
+    constexpr int kFrames = 20;
+    r.setTimingPasses(true);
+    for (int i = 0; i < kFrames; ++i) {
+        step();
+        const auto& ms = r.stats().ms;
+        sum.opaque += ms.opaque;
+        sum.sky += ms.sky;
+        sum.transparent += ms.transparent;
+        sum.sprites += ms.sprites;
+        sum.bloom += ms.bloom;
+        sum.composite += ms.composite;
+        sum.ui += ms.ui;
+        sum.gui += ms.gui;
+    }
+    r.setTimingPasses(false);
+    const std::pair<const char*, double> passes[] = {{"ms_opaque", sum.opaque}, {"ms_sky", sum.sky},
+                                                     {"ms_transp", sum.transparent}, {"ms_sprites", sum.sprites},
+                                                     {"ms_bloom", sum.bloom}, {"ms_composite", sum.composite},
+                                                     {"ms_ui", sum.ui}, {"ms_gui", sum.gui}};
+    for (const auto& [name, total] : passes) state.counters[name] = total / kFrames;
+}
+
+// An off-screen 1280x720 renderer, or none (the benchmark skipped) when no GL context can be made.
+std::unique_ptr<engine::RenderSystem> offscreenRenderer(benchmark::State& state, engine::Engine& e) {
     engine::RenderSystem::Options o;
     o.window.offscreen = true;
     o.width = 1280;
     o.height = 720;
-    std::unique_ptr<engine::RenderSystem> r;
     try {
-        r = std::make_unique<engine::RenderSystem>(e, o);
+        return std::make_unique<engine::RenderSystem>(e, o);
     } catch (const std::exception& ex) {
         state.SkipWithError(ex.what());
-        return;
+        return nullptr;
     }
+}
+
+// The timed frames, then the passes' times and what the last frame drew.
+template <class Step>
+void timeFrames(benchmark::State& state, engine::RenderSystem& r, Step step) {
+    for (auto _ : state) {
+        step();
+        r.finish();
+    }
+    passCounters(state, r, step);
+    const auto& st = r.stats();
+    state.counters["drawCalls"] = static_cast<double>(st.drawCalls);
+    state.counters["sceneDrawCalls"] = static_cast<double>(st.sceneDrawCalls);
+    state.counters["meshInstances"] = static_cast<double>(st.meshInstances);
+    state.counters["triangles"] = static_cast<double>(st.triangles);
+    state.counters["particles"] = static_cast<double>(st.particles);
+    state.counters["pointLights"] = static_cast<double>(st.pointLights);
+    state.counters["lightPairs"] = static_cast<double>(st.lightPairs);
+    state.counters["postPasses"] = static_cast<double>(st.postPasses);
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    engine::Engine e;
+    const std::unique_ptr<engine::RenderSystem> r = offscreenRenderer(state, e);
+    if (!r) return;
     buildScene(e);
     const bool post = state.range(0) != 0;
     if (!post) engine::PostProcessVolume::first()->weight = 0.0f;
     for (int i = 0; i < 30; ++i) e.frame(1.0 / 60.0);  // warm up: uploads, particles in flight
     r->finish();
-    for (auto _ : state) {
-        e.frame(1.0 / 60.0);
-        r->finish();
-    }
-    const auto& st = r->stats();
-    state.counters["drawCalls"] = static_cast<double>(st.drawCalls);
-    state.counters["sceneDrawCalls"] = static_cast<double>(st.sceneDrawCalls);
-    state.counters["meshInstances"] = static_cast<double>(st.meshInstances);
-    state.counters["particles"] = static_cast<double>(st.particles);
-    state.counters["pointLights"] = static_cast<double>(st.pointLights);
+    timeFrames(state, *r, [&] { e.frame(1.0 / 60.0); });
     if (const char* shot = std::getenv("RENDER_BENCH_PNG"); shot && post) r->capture()->writePng(shot);
 }
 // Argument: post-processing on (1) or off (0).
@@ -193,5 +243,38 @@ BENCHMARK(BM_BusyFrame)
     ->Iterations(60)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// A real scene, `seconds` into its run with no drawing, then drawn frame after frame.
+void sceneFrame(benchmark::State& state, const char* scene, bench::HeadlessRun::Choices choices, double seconds) {
+    bench::HeadlessRun run(std::string("overtake-render-bench-") + scene, scene, choices, true);
+    const std::unique_ptr<engine::RenderSystem> r = offscreenRenderer(state, run.engine);
+    if (!r) return;
+    const auto profile = content::PostProcessProfile::shared();
+    profile->get<engine::Bloom>()->active = true;
+    profile->get<engine::Vignette>()->active = true;
+    r->setDrawing(false);
+    run.seconds(seconds);
+    r->setDrawing(true);
+    run.seconds(0.5);  // warm up: uploads, shader variants
+    r->finish();
+    timeFrames(state, *r, [&] { run.engine.frame(bench::HeadlessRun::kFrame); });
+    if (const char* dir = std::getenv("RENDER_BENCH_DIR")) r->capture()->writePng(std::string(dir) + "/" + scene + ".png");
+    content::PostProcessProfile::resetToAuthored();
+}
+
+constexpr bench::HeadlessRun::Choices kNightTwoWay{0, 1, 1};
+constexpr bench::HeadlessRun::Choices kDayTwoWay{0, 1, 0};
+
+void BM_SceneFrame(benchmark::State& state, const char* scene, bench::HeadlessRun::Choices choices, double seconds) {
+    sceneFrame(state, scene, choices, seconds);
+}
+BENCHMARK_CAPTURE(BM_SceneFrame, ForestNight, "ForestScene", kNightTwoWay, 12.0)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneFrame, CityNight, "CityNightScene", kNightTwoWay, 12.0)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneFrame, ForestDay, "ForestScene", kDayTwoWay, 12.0)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_SceneFrame, Title, "MainMenuScene", bench::HeadlessRun::Choices{}, 3.0)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

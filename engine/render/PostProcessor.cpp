@@ -7,6 +7,7 @@
 
 #include "engine/render/Bloom.h"
 #include "engine/render/ColorAdjustments.h"
+#include "engine/render/PassTimer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderSources.h"
@@ -50,7 +51,9 @@ void PostProcessor::ensureChain(int width, int height) {
     ups_.clear();
     chainWidth_ = width;
     chainHeight_ = height;
-    int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    // The chain starts at a quarter of the picture: the halo is soft anyway, and a software
+    // rasteriser pays for every pixel of every level.
+    int w = std::max(1, width / 4), h = std::max(1, height / 4);
     for (int i = 0; i < kMaxBloomLevels; ++i) {
         mips_.push_back(std::make_unique<RenderTarget>(w, h, RenderTarget::Format::Rgba16F, false));
         if (i > 0) ups_.push_back(nullptr);
@@ -80,7 +83,7 @@ bool PostProcessor::needed(const PostProcessVolume* volume) {
 }
 
 void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, const PostProcessVolume* volume,
-                          RenderStats& stats) {
+                          RenderStats& stats, PassTimer& timer) {
     const VolumeProfile* profile = volume ? volume->profile.get() : nullptr;
     const float weight = volume ? std::clamp(volume->weight, 0.0f, 1.0f) : 0.0f;
     const Bloom* bloom = profile ? profile->get<Bloom>() : nullptr;
@@ -104,6 +107,7 @@ void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, co
         prefilter_->set("uSource", 0);
         prefilter_->set("uThreshold", std::max(0.0f, bloom->threshold));
         prefilter_->set("uKnee", std::max(1e-4f, bloom->threshold * 0.5f));
+        prefilter_->set("uTexel", glm::vec2(1.0f / static_cast<float>(scene.width()), 1.0f / static_cast<float>(scene.height())));
         glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
         pass(*mips_[0], stats);
 
@@ -132,6 +136,7 @@ void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, co
         }
         glActiveTexture(GL_TEXTURE0);
         bloomResult = low;
+        timer.lap(stats.ms.bloom);
     }
 
     const bool hue = color && color->hueShift * weight != 0.0f;
@@ -158,6 +163,7 @@ void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, co
     }
     pass(out, stats);
     glBindVertexArray(0);
+    timer.lap(stats.ms.composite);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class PassTimer;
 class PostProcessVolume;
 struct RenderStats;
 
@@ -21,7 +22,8 @@ public:
     PostProcessor(const PostProcessor&) = delete;
     PostProcessor& operator=(const PostProcessor&) = delete;
 
-    void apply(const RenderTarget& scene, const RenderTarget& out, const PostProcessVolume* volume, RenderStats& stats);
+    void apply(const RenderTarget& scene, const RenderTarget& out, const PostProcessVolume* volume, RenderStats& stats,
+               PassTimer& timer);
     // False when the volume has no active override: the scene can then be drawn straight into
     // the finished picture, saving a full-screen pass.
     static bool needed(const PostProcessVolume* volume);

@@ -15,7 +15,12 @@ struct RenderStats {
     size_t particles = 0;
     size_t trailSegments = 0;
     size_t pointLights = 0;     // point and spot lights used
+    size_t lightPairs = 0;      // lights reaching each mesh drawn, summed: the shading's light work
     size_t postPasses = 0;
+    // Milliseconds per pass, measured only while the renderer times its passes.
+    struct PassTimes {
+        double opaque = 0, sky = 0, transparent = 0, sprites = 0, bloom = 0, composite = 0, ui = 0, gui = 0;
+    } ms;
 };
 
 }  // namespace engine

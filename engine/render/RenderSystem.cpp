@@ -73,20 +73,23 @@ void RenderSystem::render() {
     window_->makeCurrent();
     ensureTargets();
     stats_ = RenderStats{};
+    timer_.start();
     RenderWorld& world = engine_->ensureSystem<RenderWorld>();
 
     const PostProcessVolume* volume = PostProcessVolume::applied();
     const bool post = PostProcessor::needed(volume);
     (post ? *hdr_ : *ldr_).bind();
     if (const Camera* cam = Camera::drawn()) {
-        scene_->draw(*cam, world, *cache_, stats_, size_.x, size_.y);
+        scene_->draw(*cam, world, *cache_, stats_, size_.x, size_.y, timer_);
     } else {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        timer_.lap(stats_.ms.opaque);
     }
-    if (post) post_->apply(*hdr_, *ldr_, volume, stats_);
+    if (post) post_->apply(*hdr_, *ldr_, volume, stats_, timer_);
     ldr_->bind();
     overlay_->drawUi(*cache_, stats_, size_.x, size_.y);
+    timer_.lap(stats_.ms.ui);
     drewThisFrame_ = true;
 }
 
@@ -94,7 +97,9 @@ void RenderSystem::endFrame() {
     if (!drewThisFrame_) return;
     window_->makeCurrent();
     ldr_->bind();
+    timer_.start();
     overlay_->drawGui(*cache_, stats_, size_.x, size_.y);
+    timer_.lap(stats_.ms.gui);
     cache_->collect();
     frameReady_ = true;
     if (window_->isRealWindow()) {

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/PassTimer.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/Window.h"
 
@@ -51,6 +52,8 @@ public:
     // Waits until the GPU has finished the frames drawn so far (for timing).
     void finish();
     bool frameReady() const { return frameReady_; }
+    // Times each pass into stats().ms, waiting for the GL after each: for profiling only.
+    void setTimingPasses(bool on) { timer_.setEnabled(on); }
 
     void beginFrame() override;
     void render() override;
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<RenderTarget> ldr_;
     glm::ivec2 size_{1280, 720};
     RenderStats stats_;
+    PassTimer timer_;
     bool drawing_ = true;
     bool drewThisFrame_ = false;
     bool frameReady_ = false;

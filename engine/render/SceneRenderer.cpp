@@ -1,8 +1,10 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -15,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PassTimer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderStats.h"
@@ -73,7 +76,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cache, RenderStats& stats, int width,
-                         int height) {
+                         int height, PassTimer& timer) {
     ++frame_;
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const glm::mat4 view = camera.viewMatrix();
@@ -145,10 +148,16 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
                       glm::vec4(n[1], 0.0f),
                       glm::vec4(n[2], 0.0f),
                       lm >= 0 ? r->lightmapScaleOffset : glm::vec4(1, 1, 0, 0),
-                      {glm::vec4(-1.0f), glm::vec4(-1.0f), glm::vec4(-1.0f), glm::vec4(-1.0f)}};
-        if (fu.lightCount > 0) lightsReaching(center, radius, inst.lights);
-        g.lit = g.lit || inst.lights[0].x >= 0.0f;
-        g.instances.push_back(inst);
+                      kNoClip,
+                      fu.lightCount > 0 ? lightsReaching(center, radius) : 0u};
+        g.lit = g.lit || inst.lights != 0;
+        g.nearest = g.instances.empty() ? inst.normal0.w : std::min(g.nearest, inst.normal0.w);
+        ++stats.meshInstances;
+        stats.triangles += mesh->indices().size() / 3;
+        if (std::popcount(inst.lights) > 1 && material->blend == Material::Blend::Opaque)
+            slice(inst, *mesh, g.instances);
+        else
+            g.instances.push_back(inst);
     }
     if (frame_ % 120 == 0)
         for (auto it = groups_.begin(); it != groups_.end();)
@@ -156,10 +165,13 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
 
     // Opaque: near first, within each group and between groups, so the depth test spares the
     // shading of what is hidden (software rasterisers pay for every shaded pixel).
-    auto nearFirst = [](const Instance& a, const Instance& b) { return a.normal0.w < b.normal0.w; };
+    // Lit groups draw once for each set of lights, near first within a set.
+    auto nearFirst = [](const Instance& a, const Instance& b) {
+        return a.lights != b.lights ? a.lights < b.lights : a.normal0.w < b.normal0.w;
+    };
     for (Group* g : opaque_) std::sort(g->instances.begin(), g->instances.end(), nearFirst);
     std::sort(opaque_.begin(), opaque_.end(), [](const Group* a, const Group* b) {
-        const float da = a->instances.front().normal0.w, db = b->instances.front().normal0.w;
+        const float da = a->nearest, db = b->nearest;
         if (da != db) return da < db;
         return a->material->serial() != b->material->serial() ? a->material->serial() < b->material->serial()
                                                                 : a->mesh->serial() < b->mesh->serial();
@@ -167,21 +179,25 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
     // Transparent: far first, so nearer layers blend over farther ones.
     for (Group* g : transparent_)
         std::sort(g->instances.begin(), g->instances.end(), [](const Instance& a, const Instance& b) {
-            return a.normal0.w > b.normal0.w;
+            return a.lights != b.lights ? a.lights < b.lights : a.normal0.w > b.normal0.w;
         });
     std::sort(transparent_.begin(), transparent_.end(), [](const Group* a, const Group* b) {
-        const float da = a->instances.front().normal0.w, db = b->instances.front().normal0.w;
+        const float da = a->nearest, db = b->nearest;
         if (da != db) return da > db;
         return a->material->serial() != b->material->serial() ? a->material->serial() < b->material->serial()
                                                                 : a->mesh->serial() < b->mesh->serial();
     });
 
+    glEnable(GL_CLIP_DISTANCE0);
+    glEnable(GL_CLIP_DISTANCE1);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // counter-clockwise meshes, seen through a left-handed view
     drawGroups(opaque_, world, cache, stats);
+    timer.lap(stats.ms.opaque);
     glDisable(GL_CULL_FACE);
     if (camera.clearFlags == Camera::ClearFlags::Sky) drawSky(camera, viewProj, stats);
+    timer.lap(stats.ms.sky);
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -190,9 +206,13 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
         glDisable(GL_BLEND);
     }
     glDisable(GL_CULL_FACE);
+    glDisable(GL_CLIP_DISTANCE0);
+    glDisable(GL_CLIP_DISTANCE1);
+    timer.lap(stats.ms.transparent);
 
     buildSprites(camera, world, stats);
     drawSprites(cache, viewProj, stats);
+    timer.lap(stats.ms.sprites);
     glBindVertexArray(0);
 }
 
@@ -233,15 +253,79 @@ void SceneRenderer::chooseLights(const Camera& camera, const Frustum& view, Rend
     stats.pointLights = n;
 }
 
-void SceneRenderer::lightsReaching(const glm::vec3& center, float radius, glm::vec4* out) const {
+void SceneRenderer::slice(const Instance& inst, const Mesh& mesh, std::vector<Instance>& out) const {
+    // A long, simple mesh (a stretch of road) is drawn in slices along its longest axis, each
+    // with only the lights that reach it: every light costs every pixel it is drawn with, and
+    // the slices' vertices cost little. Slices overlap a hair so no crack opens between them.
+    constexpr float kSliceLength = 12.0f, kOverlap = 0.01f;
+    constexpr size_t kMaxTriangles = 256;
+    constexpr int kMaxSlices = 8;
+    const glm::mat4& m = inst.model;
+    const glm::vec3 localCenter = 0.5f * (mesh.boundsMin() + mesh.boundsMax());
+    const glm::vec3 localHalf = 0.5f * (mesh.boundsMax() - mesh.boundsMin());
+    const glm::vec3 center = glm::vec3(m * glm::vec4(localCenter, 1.0f));
+    const glm::mat3 basis(m);
+    const glm::mat3 spread(glm::abs(basis[0]), glm::abs(basis[1]), glm::abs(basis[2]));
+    const glm::vec3 half = spread * localHalf;  // the world box round the mesh's
+    const int axis = half.x >= half.y && half.x >= half.z ? 0 : (half.y >= half.z ? 1 : 2);
+    const int count = std::min(kMaxSlices, static_cast<int>(std::ceil(2.0f * half[axis] / kSliceLength)));
+    if (count < 2 || mesh.indices().size() / 3 > kMaxTriangles) {
+        out.push_back(inst);
+        return;
+    }
+    const float lo = center[axis] - half[axis], step = 2.0f * half[axis] / static_cast<float>(count);
+    for (int i = 0; i < count; ++i) {
+        Instance s = inst;
+        const float a = lo + step * static_cast<float>(i) - kOverlap, b = a + step + 2.0f * kOverlap;
+        s.clip = glm::vec4(static_cast<float>(axis), a, b, 0.0f);
+        glm::vec3 c = center, h = half;
+        c[axis] = 0.5f * (a + b);
+        h[axis] = 0.5f * (b - a);
+        s.lights = lightsReaching(c, glm::length(h)) & inst.lights;
+        out.push_back(s);
+    }
+}
+
+uint32_t SceneRenderer::lightsReaching(const glm::vec3& center, float radius) const {
     const FrameUniforms& fu = frameUniforms_;
-    int k = 0;
+    uint32_t bits = 0;
     for (int i = 0; i < fu.lightCount; ++i) {
-        const glm::vec3 d = glm::vec3(fu.lightPos[i]) - center;
+        const glm::vec3 v = center - glm::vec3(fu.lightPos[i]);
         const float reach = radius + fu.lightPos[i].w;
-        if (glm::dot(d, d) >= reach * reach) continue;
-        out[k / 4][k % 4] = static_cast<float>(i);
-        ++k;
+        const float vv = glm::dot(v, v);
+        if (vv >= reach * reach) continue;
+        // A spot also misses what lies behind it or outside its cone: the sphere's distance
+        // from the cone's surface is cos * (distance off the axis) - sin * (distance along it).
+        const glm::vec4& spot = fu.lightSpot[i];
+        if (spot.w > 0.0f) {
+            const float along = glm::dot(v, glm::vec3(spot));
+            const float off = std::sqrt(std::max(vv - along * along, 0.0f));
+            const float sine = std::sqrt(std::max(1.0f - spot.w * spot.w, 0.0f));
+            if (along < -radius || spot.w * off - sine * along > radius) continue;
+        }
+        bits |= 1u << i;
+    }
+    return bits;
+}
+
+void SceneRenderer::fillDrawLights(uint32_t lights) {
+    const FrameUniforms& fu = frameUniforms_;
+    DrawLights& dl = drawLights_;
+    int n = 0;
+    for (int i = 0; i < fu.lightCount; ++i) {
+        if (!(lights & (1u << i))) continue;
+        dl.pos[n] = glm::vec4(glm::vec3(fu.lightPos[i]), 4.0f / std::max(1.0f - fu.lightSpot[i].w, 1e-3f));
+        dl.color[n] = fu.lightColor[i];
+        dl.spot[n] = fu.lightSpot[i];
+        ++n;
+    }
+    // Few variants: the slots round up, and the spare ones hold a black light.
+    static constexpr int kSlots[] = {1, 2, 3, 4, 6, 8, 12, 16};
+    dl.slots = *std::lower_bound(std::begin(kSlots), std::end(kSlots), std::max(n, 1));
+    for (; n < dl.slots; ++n) {
+        dl.pos[n] = glm::vec4(fu.eye, 1.0f);
+        dl.color[n] = glm::vec4(0.0f);
+        dl.spot[n] = glm::vec4(0, 0, 1, -2.0f);
     }
 }
 
@@ -251,7 +335,7 @@ GlShader& SceneRenderer::meshVariant(int bits) {
         std::string defines;
         if (bits & kUnlit) defines += "#define UNLIT\n";
         if (bits & kLightmap) defines += "#define LIGHTMAP\n";
-        if (bits & kLights) defines += "#define LIGHTS\n";
+        if (bits & kLights) defines += "#define LIGHTS " + std::to_string(bits >> kLightSlotShift) + "\n";
         if (bits & kFogLinear) defines += "#define FOG_LINEAR\n";
         if (bits & kFogExp) defines += "#define FOG_EXP\n";
         if (bits & kFogExp2) defines += "#define FOG_EXP2\n";
@@ -274,9 +358,6 @@ GlShader& SceneRenderer::meshVariant(int bits) {
         sh.set("uFogColor", fu.fogColor);
         sh.set("uSunDir", fu.sunDir);
         sh.set("uSunColor", fu.sunColor);
-        sh.setArray("uLightPos", fu.lightPos, fu.lightCount);
-        sh.setArray("uLightColor", fu.lightColor, fu.lightCount);
-        sh.setArray("uLightSpot", fu.lightSpot, fu.lightCount);
         if (bits & kWet) sh.set("uWetness", fu.wetness);
     }
     return sh;
@@ -298,10 +379,6 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
         const Material& m = *g->material;
         int bits = m.unlit ? kUnlit : frameBits_ | (g->lightmap >= 0 ? kLightmap : 0);
         if (!g->lit) bits &= ~kLights;
-        GlShader& sh = meshVariant(bits);
-        sh.set("uColor", m.color);
-        sh.set("uEmission", m.emission);
-        sh.set("uTexST", glm::vec4(m.textureScale, m.textureOffset));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, cache.texture(m.texture ? *m.texture : *Texture::white()));
         if (m.blend != Material::Blend::Opaque) setBlend(m.blend);
@@ -317,20 +394,50 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
         glBindVertexArray(mb.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-        for (int i = 0; i < 12; ++i) {
-            const auto loc = static_cast<GLuint>(4 + i);
-            glEnableVertexAttribArray(loc);
-            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offset * sizeof(Instance) + static_cast<size_t>(i) * sizeof(glm::vec4)));
-            glVertexAttribDivisor(loc, 1);
+        // One draw for each run of instances that the same lights reach (the instances are
+        // sorted so); unlit groups draw at once.
+        const std::vector<Instance>& all = g->instances;
+        for (size_t first = 0; first < all.size();) {
+            size_t end = first + 1;
+            if (bits & kLights)
+                while (end < all.size() && all[end].lights == all[first].lights) ++end;
+            else
+                end = all.size();
+            int runBits = bits;
+            if (bits & kLights) {
+                if (all[first].lights == 0) {
+                    runBits &= ~kLights;
+                } else {
+                    fillDrawLights(all[first].lights);
+                    runBits |= drawLights_.slots << kLightSlotShift;
+                }
+            }
+            GlShader& sh = meshVariant(runBits);
+            sh.set("uColor", m.color);
+            sh.set("uEmission", m.emission);
+            sh.set("uTexST", glm::vec4(m.textureScale, m.textureOffset));
+            if (runBits & kLights) {
+                sh.setArray("uLightPos", drawLights_.pos, drawLights_.slots);
+                sh.setArray("uLightColor", drawLights_.color, drawLights_.slots);
+                sh.setArray("uLightSpot", drawLights_.spot, drawLights_.slots);
+            }
+            for (int i = 0; i < 9; ++i) {
+                const auto loc = static_cast<GLuint>(4 + i);
+                glEnableVertexAttribArray(loc);
+                glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>((offset + first) * sizeof(Instance) +
+                                                              static_cast<size_t>(i) * sizeof(glm::vec4)));
+                glVertexAttribDivisor(loc, 1);
+            }
+            const auto count = static_cast<GLsizei>(end - first);
+            glDrawElementsInstanced(GL_TRIANGLES, mb.indexCount, GL_UNSIGNED_INT, nullptr, count);
+            ++stats.drawCalls;
+            ++stats.sceneDrawCalls;
+            first = end;
         }
-        const auto count = static_cast<GLsizei>(g->instances.size());
-        glDrawElementsInstanced(GL_TRIANGLES, mb.indexCount, GL_UNSIGNED_INT, nullptr, count);
-        ++stats.drawCalls;
-        ++stats.sceneDrawCalls;
-        stats.meshInstances += g->instances.size();
-        stats.triangles += static_cast<size_t>(mb.indexCount / 3) * g->instances.size();
-        offset += g->instances.size();
+        if (bits & kLights)
+            for (const Instance& inst : all) stats.lightPairs += static_cast<size_t>(std::popcount(inst.lights));
+        offset += all.size();
     }
     glActiveTexture(GL_TEXTURE0);
 }

@@ -16,6 +16,7 @@ class Camera;
 class GpuCache;
 class Material;
 class Mesh;
+class PassTimer;
 class RenderWorld;
 struct Frustum;
 struct RenderStats;
@@ -30,14 +31,16 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    void draw(const Camera& camera, RenderWorld& world, GpuCache& cache, RenderStats& stats, int width, int height);
+    void draw(const Camera& camera, RenderWorld& world, GpuCache& cache, RenderStats& stats, int width, int height,
+              PassTimer& timer);
 
 private:
     struct Instance {
         glm::mat4 model;
         glm::vec4 normal0, normal1, normal2;  // normal0.w: distance to the camera, squared
         glm::vec4 lightmapST;
-        glm::vec4 lights[4];  // indices of the lights that reach it, -1 after the last
+        glm::vec4 clip;   // the world axis (0, 1, 2) and the range along it drawn; see slice()
+        uint32_t lights;  // a bit for each of the frame's lights that reaches it (unread by the shader)
     };
     // What every mesh variant needs each frame.
     struct FrameUniforms {
@@ -54,7 +57,17 @@ private:
         glm::vec4 lightColor[16];
         glm::vec4 lightSpot[16];
     };
+    // The lights of one draw, in the slots its variant has.
+    struct DrawLights {
+        int slots = 0;
+        glm::vec4 pos[16];
+        glm::vec4 color[16];
+        glm::vec4 spot[16];
+    };
+    // The light slots are in the bits above kLightSlotShift: a variant lights a fixed number of
+    // slots, so its loop unrolls and every light is read once for all pixels.
     enum Variant { kUnlit = 1, kLightmap = 2, kLights = 4, kFogLinear = 8, kFogExp = 16, kFogExp2 = 32, kWet = 64 };
+    static constexpr int kLightSlotShift = 8;
     struct Key {
         uint64_t material;
         uint64_t mesh;
@@ -71,6 +84,7 @@ private:
         const Mesh* mesh = nullptr;
         int lightmap = -1;
         bool lit = false;  // some instance is within a light's reach
+        float nearest = 0.0f;  // the nearest instance's distance to the camera, squared
         std::vector<Instance> instances;
         uint64_t lastUsed = 0;
     };
@@ -88,7 +102,10 @@ private:
 
     void drawSky(const Camera& camera, const glm::mat4& viewProj, RenderStats& stats);
     void chooseLights(const Camera& camera, const Frustum& view, RenderWorld& world, RenderStats& stats);
-    void lightsReaching(const glm::vec3& center, float radius, glm::vec4* out) const;
+    uint32_t lightsReaching(const glm::vec3& center, float radius) const;
+    void slice(const Instance& inst, const Mesh& mesh, std::vector<Instance>& out) const;
+    static constexpr glm::vec4 kNoClip{0.0f, -1e30f, 1e30f, 0.0f};
+    void fillDrawLights(uint32_t lights);
     GlShader& meshVariant(int bits);
     void drawGroups(const std::vector<Group*>& groups, RenderWorld& world, GpuCache& cache, RenderStats& stats);
     void buildSprites(const Camera& camera, RenderWorld& world, RenderStats& stats);
@@ -97,6 +114,7 @@ private:
     std::unordered_map<int, std::unique_ptr<GlShader>> meshVariants_;
     std::unordered_map<int, uint64_t> variantFrame_;
     FrameUniforms frameUniforms_;
+    DrawLights drawLights_;
     int frameBits_ = 0;
     std::unique_ptr<GlShader> sky_;
     std::unique_ptr<GlShader> sprite_;

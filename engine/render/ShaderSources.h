@@ -6,7 +6,7 @@ namespace engine::shaders {
 inline constexpr int kMaxLights = 16;
 
 // Variants are chosen with #defines put after the version line (see GlShader): UNLIT,
-// LIGHTMAP, LIGHTS, FOG_LINEAR / FOG_EXP / FOG_EXP2, WET. A software rasteriser runs both sides of
+// LIGHTMAP, LIGHTS n (the draw's n light slots), FOG_LINEAR / FOG_EXP / FOG_EXP2, WET. A software rasteriser runs both sides of
 // a branch, so every feature left out of a variant is time saved on every pixel.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -21,10 +21,7 @@ layout(location = 8) in vec4 iNormal0;
 layout(location = 9) in vec4 iNormal1;
 layout(location = 10) in vec4 iNormal2;
 layout(location = 11) in vec4 iLightmapST;
-layout(location = 12) in vec4 iLights0;
-layout(location = 13) in vec4 iLights1;
-layout(location = 14) in vec4 iLights2;
-layout(location = 15) in vec4 iLights3;
+layout(location = 12) in vec4 iClip;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
 out vec3 vWorld;
@@ -32,10 +29,6 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec2 vLmUv;
 out vec4 vColor;
-flat out vec4 vLights0;
-flat out vec4 vLights1;
-flat out vec4 vLights2;
-flat out vec4 vLights3;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 w = model * vec4(aPos, 1.0);
@@ -44,10 +37,10 @@ void main() {
     vUv = aUv * uTexST.xy + uTexST.zw;
     vLmUv = aUv * iLightmapST.xy + iLightmapST.zw;
     vColor = aColor;
-    vLights0 = iLights0;
-    vLights1 = iLights1;
-    vLights2 = iLights2;
-    vLights3 = iLights3;
+    // Slices of one mesh: the part between two planes across a world axis.
+    float along = iClip.x < 0.5 ? w.x : (iClip.x < 1.5 ? w.y : w.z);
+    gl_ClipDistance[0] = along - iClip.y;
+    gl_ClipDistance[1] = iClip.z - along;
     gl_Position = uViewProj * w;
 }
 )";
@@ -59,10 +52,6 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec2 vLmUv;
 in vec4 vColor;
-flat in vec4 vLights0;
-flat in vec4 vLights1;
-flat in vec4 vLights2;
-flat in vec4 vLights3;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uAlbedo;
@@ -98,11 +87,9 @@ void main() {
     vec3 gloss = uSunColor * (0.3 * pow(max(dot(n, normalize(v - uSunDir)), 0.0), 60.0));
 #endif
 #ifdef LIGHTS
-    // The lights that reach this object, nearest the camera first; -1 ends the list.
-    for (int k = 0; k < 16; ++k) {
-        float f = k < 8 ? (k < 4 ? vLights0[k] : vLights1[k - 4]) : (k < 12 ? vLights2[k - 8] : vLights3[k - 12]);
-        if (f < 0.0) break;
-        int i = int(f);
+    // The lights that reach this draw's objects: a fixed count, so the loop unrolls and each
+    // light is read once for all pixels (spare slots are black).
+    for (int i = 0; i < LIGHTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
         float inv = inversesqrt(max(dot(d, d), 1e-8));
         vec3 l = d * inv;
@@ -110,9 +97,10 @@ void main() {
         float x2 = min(dot(d, d) * uLightColor[i].w, 1.0);
         float fade = 1.0 - x2;
         float att = fade * fade / (1.0 + 25.0 * x2);
-        // Spots: a soft edge over the outer quarter of the cone (points have a cosine of -2).
+        // Spots: a soft edge over the outer quarter of the cone (points have a cosine of -2);
+        // the position's w is 4 / (1 - cosine).
         vec4 spot = uLightSpot[i];
-        att *= clamp((dot(-l, spot.xyz) - spot.w) * (4.0 / max(1.0 - spot.w, 1e-3)), 0.0, 1.0);
+        att *= clamp((dot(-l, spot.xyz) - spot.w) * uLightPos[i].w, 0.0, 1.0);
         light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * att);
 #ifdef WET
         gloss += uLightColor[i].rgb * (att * 1.5 * pow(max(dot(n, normalize(l + v)), 0.0), 80.0));
@@ -154,26 +142,27 @@ void main() {
 
 // The same triangle on the far plane: drawn after the opaque meshes, the sky only shades the
 // pixels they left empty.
+// The far point under each corner is unprojected here: across the screen it is linear before
+// the divide, so the pixels only divide and normalise.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+out vec4 vFar;
+uniform mat4 uInvViewProj;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec4 vFar;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uCameraPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uGround, clamp(-dir.y * 8.0, 0.0, 1.0));
     fragColor = vec4(c, 1.0);
 }
@@ -210,16 +199,23 @@ inline constexpr const char* kBloomPrefilterFragment = R"(#version 330 core
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uSource;
+uniform vec2 uTexel;
 uniform float uThreshold;
 uniform float uKnee;
-void main() {
-    // At half size one filtered tap averages the 2x2 pixels under it.
-    vec3 c = min(texture(uSource, vUv).rgb, vec3(60000.0));
+vec3 bright(vec2 uv) {
+    vec3 c = min(texture(uSource, uv).rgb, vec3(60000.0));
     float br = max(c.r, max(c.g, c.b));
     float soft = clamp(br - uThreshold + uKnee, 0.0, 2.0 * uKnee);
     soft = soft * soft / (4.0 * uKnee + 1e-5);
     float contribution = max(soft, br - uThreshold) / max(br, 1e-5);
-    fragColor = vec4(c * contribution, 1.0);
+    return c * contribution;
+}
+void main() {
+    // At quarter size: four filtered taps, each over 2x2 of the scene's pixels, cover the 4x4
+    // under this one. The threshold goes before the average, so a light a pixel wide still glows.
+    vec3 c = bright(vUv + uTexel * vec2(-1.0, -1.0)) + bright(vUv + uTexel * vec2(1.0, -1.0)) +
+             bright(vUv + uTexel * vec2(-1.0, 1.0)) + bright(vUv + uTexel * vec2(1.0, 1.0));
+    fragColor = vec4(c * 0.25, 1.0);
 }
 )";
 
@@ -281,7 +277,8 @@ vec3 hsvToRgb(vec3 c) {
     return c.z * mix(vec3(1.0), clamp(p - 1.0, 0.0, 1.0), c.y);
 }
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
+    // The scene has the picture's size: one texel a pixel, no filtering.
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
 #ifdef BLOOM
     c += texture(uBloom, vUv).rgb * uBloomColor;
 #endif

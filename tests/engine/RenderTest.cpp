@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Script.h"
 #include "engine/render/Bloom.h"
@@ -430,5 +432,82 @@ TEST_F(RenderTest, SkyRunsFromTheHorizonUpToTheZenith) {
 }
 
 }  // namespace
+
+// A light is shaded only on the meshes it can reach: in range and, for a spot, in its cone.
+// A light left out where it reaches would leave a dark patch; one kept where it cannot costs
+// every pixel of the mesh.
+struct LightReachCase {
+    const char* name;
+    engine::Light::Type type;
+    glm::vec3 position;
+    glm::vec3 forward;
+    float spotAngle;
+    glm::vec3 boxSize;
+    size_t lightPairs;
+};
+
+class LightReachTest : public testsupport::RenderFixture, public ::testing::WithParamInterface<LightReachCase> {};
+
+TEST_P(LightReachTest, CountsTheLightOnlyWhereItCanShine) {
+    const LightReachCase& c = GetParam();
+    camera({0, 3, -8}, {0, 0, 0});
+    engine::RenderSettings::current().ambientLight = glm::vec4(0, 0, 0, 1);
+    box("Target", {0, 0, 0}, engine::Material::make({1, 1, 1, 1}), c.boxSize);
+    auto& obj = scene().createObject("Lamp");
+    obj.transform().setPosition(c.position);
+    obj.transform().setRotation(glm::quatLookAtLH(glm::normalize(c.forward), glm::vec3(0, 1, 0)));
+    auto& l = obj.addComponent<engine::Light>(c.type);
+    l.range = 6.0f;
+    l.intensity = 4.0f;
+    l.spotAngle = c.spotAngle;
+    const auto p = frame();
+    EXPECT_EQ(renderer->stats().lightPairs, c.lightPairs);
+    float brightest = 0.0f;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) brightest = std::max(brightest, luma(glm::vec3(p->pixel(x, y))));
+    EXPECT_EQ(brightest > 0.05f, c.lightPairs > 0);  // a light counted does light the box's front
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lights, LightReachTest,
+    ::testing::Values(
+        LightReachCase{"SpotFacingTheBox", engine::Light::Type::Spot, {0, 0.5f, -4}, {0, 0, 1}, 40, glm::vec3(1), 1},
+        LightReachCase{"SpotFacingAway", engine::Light::Type::Spot, {0, 0.5f, -4}, {0, 0, -1}, 40, glm::vec3(1), 0},
+        LightReachCase{"SpotBesideTheBox", engine::Light::Type::Spot, {5, 0.5f, -4}, {0, 0, 1}, 20, glm::vec3(1), 0},
+        // The cone's edge clips a wide box's corner although the axis misses it.
+        LightReachCase{"SpotConeEdgeOnAWideBox", engine::Light::Type::Spot, {5, 0.5f, -4}, {0, 0, 1}, 40, {8, 1, 1}, 1},
+        LightReachCase{"PointInRange", engine::Light::Type::Point, {0, 0.5f, -2}, {0, 0, 1}, 30, glm::vec3(1), 1},
+        LightReachCase{"PointOutOfRange", engine::Light::Type::Point, {0, 0.5f, -7.5f}, {0, 0, 1}, 30, glm::vec3(1), 0}),
+    [](const ::testing::TestParamInfo<LightReachCase>& i) { return std::string(i.param.name); });
+
+// A long ground is drawn in slices, each with the lights that reach it: lights on the joins
+// light both sides, and no crack opens along a join.
+TEST_F(RenderTest, LongGroundIsLitAcrossTheJoinsOfItsSlices) {
+    camera({0, 20, -22}, {0, 0, 2});
+    engine::RenderSettings::current().ambientLight = glm::vec4(0.2f, 0.2f, 0.2f, 1);
+    auto& ground = scene().createObject("Ground");
+    ground.addComponent<engine::MeshRenderer>(engine::Mesh::plane(8, 48), engine::Material::make({1, 1, 1, 1}));
+    const float joins[] = {-12.0f, 0.0f, 12.0f};  // 48 m in slices of 12 m
+    for (float z : joins) {
+        auto& obj = scene().createObject("Lamp");
+        obj.transform().setPosition({0, 0.5f, z});
+        auto& l = obj.addComponent<engine::Light>(engine::Light::Type::Point);
+        l.color = glm::vec4(1, 0, 0, 1);
+        l.intensity = 3.0f;
+        l.range = 2.5f;
+    }
+    const auto p = frame();
+    keep(*p, "sliced_ground");
+    EXPECT_GT(renderer->stats().sceneDrawCalls, 1u);
+    auto at = [&](const glm::vec3& world) {
+        const auto s = engine::Camera::main()->worldToScreenPoint(world);
+        return glm::vec3(p->pixel(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)));
+    };
+    for (float z : joins) {
+        SCOPED_TRACE(z);
+        for (float side : {-0.6f, 0.6f}) EXPECT_GT(at({0.3f, 0, z + side}).r, at({0.3f, 0, z + side}).g + 0.2f);
+        for (float x = -3.5f; x <= 3.5f; x += 0.25f) EXPECT_GT(luma(at({x, 0, z})), 0.1f);  // ground, not the black behind
+    }
+}
 
 }  // namespace engine_render_test
