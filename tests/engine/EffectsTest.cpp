@@ -27,7 +27,6 @@
 namespace engine_effects_test {
 
 // Effects and render state without any GPU: what headless runs rely on.
-namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -396,7 +395,5 @@ TEST(RenderWorldTest, ARendererWokenInsideASystemsCallJoinsSafely) {
     EXPECT_TRUE(made->visible());
     EXPECT_EQ(engine::RenderWorld::current().meshRenderers.size(), 1u);
 }
-
-}  // namespace
 
 }  // namespace engine_effects_test

@@ -11,8 +11,6 @@
 
 namespace engine_event_test {
 
-namespace {
-
 struct Listener : engine::Script {};
 
 class EventTest : public ::testing::Test {
@@ -73,7 +71,5 @@ TEST_F(EventTest, RaisingWithoutSubscribersDoesNothing) {
     ev.raise();
     EXPECT_EQ(n, 1);
 }
-
-}  // namespace
 
 }  // namespace engine_event_test

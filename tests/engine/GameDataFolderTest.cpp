@@ -11,8 +11,6 @@ namespace engine_game_data_folder_test {
 using engine::GameDataFolder;
 namespace fs = std::filesystem;
 
-namespace {
-
 // A prefix laid out as an install makes it: <prefix>/bin, and <prefix>/share/overtake when wanted.
 struct Prefix {
     explicit Prefix(bool withData) {
@@ -31,8 +29,6 @@ struct FolderCase {
     enum { Env, Installed, BuildTree } expected;
 };
 void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
-
-}  // namespace
 
 class GameDataFolderChoice : public ::testing::TestWithParam<FolderCase> {};
 

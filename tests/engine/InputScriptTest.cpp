@@ -21,8 +21,6 @@ namespace engine_input_script_test {
 using engine::InputScript;
 using engine::InputScriptError;
 
-namespace {
-
 using Action = InputScript::Action;
 
 TEST(InputScriptParse, ReadsEventsInTimeOrder) {
@@ -243,7 +241,5 @@ TEST_F(SimScript, UnknownActionsAndMissingWidgetsExitWithStatusTwo) {
     r = sim("0 axis Vertical 1\n0.5 quit\n");
     EXPECT_EQ(r.status, 0) << r.err;
 }
-
-}  // namespace
 
 }  // namespace engine_input_script_test

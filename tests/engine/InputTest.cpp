@@ -20,8 +20,6 @@ using engine::InputDevice;
 using engine::InputSystem;
 using engine::KeyBindings;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 60.0;
 
 class InputTest : public ::testing::Test {
@@ -234,12 +232,8 @@ TEST_F(SdlPointers, FingersAreNumberedAndScaledToTheScreen) {
     EXPECT_EQ(events().hoveredBy(engine::PointerEventData::kMouse), &left);
 }
 
-}  // namespace
-
 // The player's keys: the axes and the pause follow the bindings, a key capture takes one press
 // from everything else, the last device used, and pad rumble.
-
-namespace {
 
 KeyBindings rebound() {
     KeyBindings k;
@@ -249,8 +243,6 @@ KeyBindings rebound() {
     k.setKeys(InputAction::SteerRight, {"l", "pad x"});
     return k;
 }
-
-}  // namespace
 
 TEST_F(InputTest, TheAxesReadTheBoundKeys) {
     struct Case {

@@ -16,8 +16,6 @@ using engine::Scene;
 using testsupport::HookLog;
 using testsupport::Recorder;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 60.0;
 
 // Two recorders of distinct classes so the execution-order table can tell them apart.
@@ -348,10 +346,6 @@ TEST_F(LifecycleTest, ComponentAddedToALiveObjectWakesAtOnce) {
     EXPECT_EQ(log.take(), (std::vector<std::string>{"added.create", "added.enable"}));
 }
 
-}  // namespace
-
-namespace {
-
 class Clock : public Recorder {
 public:
     using Recorder::Recorder;
@@ -379,10 +373,6 @@ TEST_F(LifecycleTest, CreationHooksOfOneLoadFollowTheExecutionOrder) {
     engine::ExecutionOrder::set<Settings>(0);
 }
 
-}  // namespace
-
-namespace {
-
 // Destroys a sibling component from its own destroy hook, as a part that takes its helper along.
 struct TakesSiblingAlong : engine::Script {
     Component* sibling = nullptr;
@@ -390,8 +380,6 @@ struct TakesSiblingAlong : engine::Script {
         if (sibling) engine::destroy(*sibling);
     }
 };
-
-}  // namespace
 
 TEST_F(LifecycleTest, DestroyHookMayDestroyAComponentAlreadyQueued) {
     GameObject* obj = nullptr;

@@ -20,8 +20,6 @@ using engine::AudioBus;
 using engine::AudioCommand;
 using engine::Mixer;
 
-namespace {
-
 constexpr int kBeep = 0, kHum = 1, kTick = 2;
 
 // A 0.1 s one-shot, a looped 0.05 s hum and a loop of three samples, all a constant 0.5: what
@@ -51,8 +49,6 @@ float peak(Mixer& m, double seconds, double settle = 0.05) {
     for (size_t i = 0; i < 2 * n; ++i) top = std::max(top, std::fabs(buf[i]));
     return top;
 }
-
-}  // namespace
 
 struct VoicePoolCase {
     const char* name;

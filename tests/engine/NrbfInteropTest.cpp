@@ -17,8 +17,6 @@ namespace engine_nrbf_interop_test {
 
 using namespace engine::nrbf;
 
-namespace {
-
 #define REQUIRE_MONO()                                                                            \
     if (!testsupport::haveSaveInterop()) GTEST_SKIP() << "Mono (mcs, mono) not found: no BinaryFormatter to compare with"
 
@@ -160,8 +158,6 @@ void expectGraph(const Value& v) {
     EXPECT_TRUE(std::holds_alternative<Null>(inners->items[1]));
     EXPECT_EQ(prim<int32_t>(*asClass(inners->items[2]), "a"), 3);
 }
-
-}  // namespace
 
 TEST(NrbfInterop, RecordedBinaryFormatterFilesReadWithEveryValue) {
     expectSample(NrbfReader::read(testsupport::TempDataDir::read(corpus("sample.dat"))));

@@ -17,8 +17,6 @@ namespace engine_nrbf_reader_test {
 using namespace engine::nrbf;
 using testsupport::NrbfBytes;
 
-namespace {
-
 constexpr uint8_t kBool = 1, kInt32 = 8, kChar = 3;
 
 std::shared_ptr<ClassValue> rootClass(const Value& v) {
@@ -45,8 +43,6 @@ NrbfBytes oneMember(uint8_t binaryType, std::initializer_list<uint8_t> extraInfo
     b.header().library(2, "Lib").u8(5).i32(1).str("C").i32(1).str("m").u8(binaryType).u8s(extraInfo).i32(2);
     return b;
 }
-
-}  // namespace
 
 TEST(NrbfReader, ReadsAClassOfPrimitivesWithAnyLibraryName) {
     NrbfBytes b;

@@ -17,8 +17,6 @@ namespace engine_nrbf_writer_test {
 using namespace engine::nrbf;
 using testsupport::NrbfBytes;
 
-namespace {
-
 std::string corpus(const char* name) {
     return (std::filesystem::path(OVERTAKE_TEST_DIR) / "fuzz" / "corpus" / name).string();
 }
@@ -30,8 +28,6 @@ std::shared_ptr<ArrayValue> ints(std::initializer_list<int32_t> vs) {
 }
 
 std::shared_ptr<ClassValue> rootClass(const Value& v) { return std::get<std::shared_ptr<ClassValue>>(v); }
-
-}  // namespace
 
 // Files written by the real BinaryFormatter (recorded in the corpus): read and written again,
 // every byte comes out the same, ids, record order and all.

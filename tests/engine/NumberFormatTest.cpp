@@ -12,13 +12,11 @@ namespace engine_number_format_test {
 
 using engine::NumberFormat;
 
-namespace {
 // The locale's separator for the whole test, '.' unless a case sets another.
 struct Separator {
     explicit Separator(char c) { NumberFormat::setDecimalSeparatorOverride(c); }
     ~Separator() { NumberFormat::setDecimalSeparatorOverride('\0'); }
 };
-}  // namespace
 
 TEST(NumberFormat, FixedDecimalsRoundExactTiesAwayFromZero) {
     Separator dot('.');

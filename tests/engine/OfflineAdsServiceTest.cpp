@@ -23,8 +23,6 @@ namespace engine_offline_ads_service_test {
 
 using namespace engine;
 
-namespace {
-
 // Writes down every callback, with the frame it came in.
 class Recorder : public AdsInitializationListener, public AdsLoadListener, public AdsShowListener {
 public:
@@ -74,8 +72,6 @@ protected:
     OfflineAdsService& ads;
     Recorder r;
 };
-
-}  // namespace
 
 TEST_F(OfflineAds, IsTheServiceUnlessAnotherIsInstalled) {
     EXPECT_EQ(&AdsService::current(), &ads);
@@ -240,7 +236,6 @@ TEST_F(OfflineAds, AnAdOutlivesASceneLoadAndEndsUnknownIfItsOverlayIsDestroyed) 
     EXPECT_EQ(r.events.back(), "f8 complete u Unknown");
 }
 
-namespace {
 class FakeAds : public AdsService {
 public:
     void initialize(const std::string&, bool, AdsInitializationListener*) override { ++calls; }
@@ -249,7 +244,6 @@ public:
     void show(const std::string&, AdsShowListener*) override { ++calls; }
     int calls = 0;
 };
-}  // namespace
 
 TEST(AdsService, AnInstalledServiceTakesOver) {
     Engine e;

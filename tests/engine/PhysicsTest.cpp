@@ -22,8 +22,6 @@ namespace engine_physics_test {
 
 using namespace engine;
 
-namespace {
-
 constexpr float kDt = 0.02f;
 
 // Records the contact and trigger news its object receives.
@@ -816,7 +814,5 @@ TEST(PhysicsDeterminism, SameSeedSameBits) {
     const std::vector<float> c = runPile(8);
     EXPECT_NE(std::memcmp(a.data(), c.data(), a.size() * sizeof(float)), 0);
 }
-
-}  // namespace
 
 }  // namespace engine_physics_test

@@ -15,8 +15,6 @@ using engine::GameObject;
 using engine::PointerEventData;
 using testsupport::Lines;
 
-namespace {
-
 constexpr int kMouse = PointerEventData::kMouse;
 
 // Touch controls side by side, as the driving HUD has them.
@@ -323,7 +321,5 @@ TEST(DrawList, ButtonTintAndOrderFollowTheHierarchy) {
     EXPECT_FLOAT_EQ(items[2].fontPixels, 30.0f);
     EXPECT_EQ(items[2].button, nullptr);
 }
-
-}  // namespace
 
 }  // namespace engine_pointer_event_test

@@ -8,8 +8,6 @@
 
 namespace engine_rain_render_test {
 
-namespace {
-
 using RainRenderTest = testsupport::RenderFixture;
 
 // The bounding box, in pixels, of what is brighter than the black background.
@@ -153,7 +151,5 @@ TEST_F(RainRenderTest, WetGroundMirrorsALampTowardTheCamera) {
     EXPECT_LT(dry, 0.1f);
     EXPECT_GT(wet, dry + 0.3f);
 }
-
-}  // namespace
 
 }  // namespace engine_rain_render_test

@@ -7,8 +7,6 @@
 
 namespace engine_random_test {
 
-namespace {
-
 std::vector<float> sequence(uint32_t seed) {
     engine::Random::initState(seed);
     std::vector<float> out;
@@ -58,7 +56,5 @@ TEST(RandomTest, PerlinStaysInZeroToOneAndVaries) {
     EXPECT_GT(hi - lo, 0.4f);
     EXPECT_EQ(engine::Noise::perlin(1.3f, 2.7f), engine::Noise::perlin(1.3f, 2.7f));
 }
-
-}  // namespace
 
 }  // namespace engine_random_test

@@ -16,8 +16,6 @@ using engine::NetworkReachability;
 using engine::Reachability;
 namespace fs = std::filesystem;
 
-namespace {
-
 const char* kRouteHeader =
     "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 
@@ -54,8 +52,6 @@ struct HostCase {
     NetworkReachability expected;
 };
 void PrintTo(const HostCase& h, std::ostream* os) { *os << h.name; }
-
-}  // namespace
 
 class ReachabilityProbe : public ::testing::TestWithParam<HostCase> {};
 

@@ -25,8 +25,6 @@
 
 namespace engine_render_test {
 
-namespace {
-
 // Named for the file: the pictures these tests take come from the renderer.
 using RenderTest = testsupport::RenderFixture;
 
@@ -430,8 +428,6 @@ TEST_F(RenderTest, SkyRunsFromTheHorizonUpToTheZenith) {
     EXPECT_GT(horizonBand.r, 0.8f);
     EXPECT_GT(bottom.g, 2.0f * bottom.r);  // the ground colour below
 }
-
-}  // namespace
 
 // A light is shaded only on the meshes it can reach: in range and, for a spot, in its cone.
 // A light left out where it reaches would leave a dark patch; one kept where it cannot costs

@@ -14,8 +14,6 @@ namespace engine_routine_test {
 using engine::Engine;
 using engine::GameObject;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 60.0;
 
 class Runner : public engine::Script {
@@ -221,7 +219,5 @@ TEST_F(RoutineTest, ADelayedCallScheduledByADelayedCallWaitsForTheNextPass) {
     EXPECT_EQ(again.frames[1], again.frames[0] + 1);
     EXPECT_EQ(again.frames[2], again.frames[1] + 1);
 }
-
-}  // namespace
 
 }  // namespace engine_routine_test

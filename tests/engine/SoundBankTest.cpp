@@ -17,8 +17,6 @@
 
 namespace engine_sound_bank_test {
 
-namespace {
-
 struct GameSoundCase {
     const char* name;
     bool looped;
@@ -35,8 +33,6 @@ float largestStep(const std::vector<float>& s) {
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
-
-}  // namespace
 
 class GameSound : public ::testing::TestWithParam<GameSoundCase> {};
 

@@ -9,8 +9,6 @@
 
 namespace engine_transform_test {
 
-namespace {
-
 void expectNear(const glm::vec3& a, const glm::vec3& b) {
     EXPECT_NEAR(a.x, b.x, 1e-4f);
     EXPECT_NEAR(a.y, b.y, 1e-4f);
@@ -60,7 +58,5 @@ TEST(TransformTest, EulerRoundTripAndShorterArcLerp) {
     const glm::quat half = engine::quatLerp(a, b, 0.5f);
     EXPECT_NEAR(std::abs(glm::dot(half, glm::quat(1, 0, 0, 0))), 1.0f, 1e-5f);
 }
-
-}  // namespace
 
 }  // namespace engine_transform_test

@@ -12,8 +12,6 @@ using engine::GameObject;
 using engine::Rect;
 using engine::RectTransform;
 
-namespace {
-
 class Layout : public testsupport::UiFixture {
 protected:
     RectTransform& rect(const std::string& name, GameObject* parent = nullptr) {
@@ -134,7 +132,5 @@ TEST(GuiPass, CommandsOfTheFrameInDepthOrder) {
     engine.frame(1.0 / 60.0);
     EXPECT_TRUE(engine::Gui::commands().empty());
 }
-
-}  // namespace
 
 }  // namespace engine_ui_layout_test

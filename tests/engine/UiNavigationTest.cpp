@@ -11,8 +11,6 @@ namespace engine_ui_navigation_test {
 
 using testsupport::Lines;
 
-namespace {
-
 // A column of three buttons and a back button to the left of the middle one; reading order is
 // Top, Back, Middle, Bottom.
 class UiNavigationTest : public testsupport::UiFixture {
@@ -41,8 +39,6 @@ protected:
         frame();
     }
 };
-
-}  // namespace
 
 TEST_F(UiNavigationTest, KeysMoveTheFocusAmongTheButtonsOnScreen) {
     struct Step {

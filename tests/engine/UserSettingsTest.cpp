@@ -25,8 +25,6 @@ using engine::UserSettings;
 using engine::UserSettingsFile;
 using testsupport::TempDataDir;
 
-namespace {
-
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -58,8 +56,6 @@ bool warned(const engine::Debug::Capture& log, const std::string& path, const st
             return true;
     return false;
 }
-
-}  // namespace
 
 TEST(UserSettingsFile, WhatIsWrittenIsReadBack) {
     TempDataDir dir;
@@ -286,7 +282,7 @@ TEST(UserSettingsStore, ChangesApplyAtOnceAndReachTheFileOnlyWhenOpened) {
         EXPECT_EQ(displayed, 2) << "a volume step leaves the window alone";
         EXPECT_FLOAT_EQ(audio.masterVolume(), 0.2f);
         EXPECT_EQ(std::filesystem::exists(path), c.written);
-        if (c.written) EXPECT_EQ(UserSettingsFile::read(path), quieter);
+        if (c.written) { EXPECT_EQ(UserSettingsFile::read(path), quieter); }
     }
 }
 

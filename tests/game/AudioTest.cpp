@@ -12,8 +12,6 @@ namespace game_audio_test {
 using game::CarEngineSound;
 using game::PassingTrafficSound;
 
-namespace {
-
 float loudness(const CarEngineSound::Mix& m) { return m.softGain + m.hardGain; }
 
 struct SpeedStepCase {
@@ -21,8 +19,6 @@ struct SpeedStepCase {
     float gas;
 };
 void PrintTo(const SpeedStepCase& c, std::ostream* os) { *os << c.name; }
-
-}  // namespace
 
 class EngineNote : public ::testing::TestWithParam<SpeedStepCase> {};
 

@@ -30,8 +30,6 @@ using game::PlayerCollision;
 using game::ShakeableTransform;
 using game::UtilsClass;
 
-namespace {
-
 constexpr double kStep = 0.02;           // a frame of this length runs exactly one physics step
 constexpr double kFrame = 1.0 / 64.0;    // exact in binary, so shake durations run out exactly
 
@@ -107,8 +105,6 @@ struct CameraRig {
 
     glm::vec3 camPos() const { return camera->transform().position(); }
 };
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Follow
@@ -191,7 +187,6 @@ TEST(ChaseCamera, HighSpeedJitterOnlyStrictlyAboveTheBarrier) {
 // ---------------------------------------------------------------------------------------------
 // Shake bursts
 
-namespace {
 // Offset of the first jitter of a burst raised by `raise` on a camera standing at the origin.
 glm::vec3 firstBurstJitter(void (*raise)(PlayerCollision&)) {
     CameraRig rig({.car = false});
@@ -200,7 +195,6 @@ glm::vec3 firstBurstJitter(void (*raise)(PlayerCollision&)) {
     raise(*rig.condition);
     return rig.camera->transform().localPosition();
 }
-}  // namespace
 
 TEST(ChaseCamera, WreckBurstIsOneAndAHalfTimesAHitBurst) {
     const glm::vec3 hit = firstBurstJitter([](PlayerCollision& d) { d.OnCollision.raise(); });
@@ -297,7 +291,6 @@ TEST(ChaseCamera, SubscribesOnceAtStartAndOnlyToTheTwoEvents) {
 // ---------------------------------------------------------------------------------------------
 // Trauma shake
 
-namespace {
 struct ShakeRig {
     engine::Engine engine;
     GameObject* parent = nullptr;
@@ -313,7 +306,6 @@ struct ShakeRig {
         });
     }
 };
-}  // namespace
 
 TEST(TraumaShake, SeedIsDrawnWhenCreated) {
     engine::Random::initState(9);

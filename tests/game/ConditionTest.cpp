@@ -40,8 +40,6 @@ using game::PlayerCollision;
 using game::TrafficCarsDestroy;
 using testsupport::RunScene;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 64.0;  // exact in binary
 // The display-scale barriers of a car with a top drive value of 40: 120 x 0.85 and 120 x 0.4.
 constexpr float kHigh = 102.0f;
@@ -72,8 +70,6 @@ void hit(RunScene& run, GameObject& trafficCar, float speed) {
 }
 
 bool isHit(GameObject& trafficCar) { return trafficCar.getComponent<TrafficCarsDestroy>()->isHit; }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Health and damage
@@ -349,7 +345,6 @@ TEST(CarCondition, HealthSystemStartsFullAndGivesZeroForNoMaximum) {
 // ---------------------------------------------------------------------------------------------
 // Near misses, through the physics step's trigger reports
 
-namespace {
 // A near-miss zone around the player car: a trigger child, untagged, out of the rays' way.
 void addNearMissZone(engine::Scene& s) {
     GameObject* car = engine::GameObject::findWithTag("Player");
@@ -359,7 +354,6 @@ void addNearMissZone(engine::Scene& s) {
     box.setIsTrigger(true);
     box.setSize({8.0f, 2.0f, 12.0f});
 }
-}  // namespace
 
 TEST(CarCondition, EveryTrafficCarLeavingTheNearMissZoneIsANearMiss) {
     RunScene::Options o;
@@ -543,8 +537,6 @@ TEST(CarFuel, WithoutTheRunManagerTheTankSaysSoOnceAndKeepsItsFuel) {
 // ---------------------------------------------------------------------------------------------
 // Fuel cans and their pool
 
-namespace {
-
 // A can as its template builds it: a trigger box and the can's component.
 engine::Template canTemplate(int i) {
     return engine::Template("FuelCan" + std::to_string(i), [](GameObject& can) {
@@ -602,8 +594,6 @@ struct CanRun {
     }
     void moveCar(const glm::vec3& p) { run.car->transform().setPosition(p); }
 };
-
-}  // namespace
 
 TEST(FuelCans, TheFirstCanStandsAheadOfTheCarAtCanHeight) {
     CanRun r({.laneMin = -3, .laneMax = 4, .distMin = 150, .distMax = 160, .carAt = {0.0f, 0.5f, 30.0f}});

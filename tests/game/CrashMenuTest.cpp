@@ -35,8 +35,6 @@ using game::SaveManager;
 using testsupport::RunScene;
 using testsupport::TempDataDir;
 
-namespace {
-
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 struct PointSeparator {
@@ -87,8 +85,6 @@ private:
         return o;
     }
 };
-
-}  // namespace
 
 TEST(CrashMenu, LabelsShowEachItemWithItsMoneyAndTheMoneyPaid) {
     PointSeparator point;
@@ -280,7 +276,7 @@ TEST(CrashMenuBalance, DepositAndWithdrawTakeTheAmountsSizeAndSave) {
         c.op(balance);
         EXPECT_EQ(save.money, c.after);
         EXPECT_EQ(log.count("SavingCompleted") - saves, 1u);
-        if (c.text) EXPECT_EQ(label.text(), c.text);
+        if (c.text) { EXPECT_EQ(label.text(), c.text); }
     }
 }
 
@@ -297,7 +293,6 @@ TEST(CrashMenuBalance, APaymentGoesThroughTheBalanceCreatedLast) {
 
 // The buttons, through the real scene loads: Restart reloads the scene by its index and lets
 // time run; the main menu fades out first when the scene has a fader.
-namespace {
 
 struct MenuScene {
     engine::Engine engine;
@@ -326,8 +321,6 @@ struct MenuScene {
     }
     int scene() { return engine::SceneManager::activeScene().buildIndex(); }
 };
-
-}  // namespace
 
 TEST(CrashMenuButtons, RestartReloadsTheSceneWithTimeRunning) {
     MenuScene m(true);

@@ -20,8 +20,6 @@ namespace game_effects_test {
 
 using engine::GameObject;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 64.0;
 
 // A car with the effect groups; each part can be left out.
@@ -58,8 +56,6 @@ struct Rig {
         engine.frame(kFrame);
     }
 };
-
-}  // namespace
 
 TEST(EffectsTest, OnlyTrailsActiveAtTheStartAreControlled) {
     struct Case {

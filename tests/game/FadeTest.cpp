@@ -17,8 +17,6 @@ namespace game_fade_test {
 using game::SceneLoadManager;
 using game::UIScreenFading;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 60.0;
 
 // A component to run the fade routine on, as the menus do.
@@ -45,8 +43,6 @@ struct FadeRig {
         while (e.gameTime() < until) e.frame(kFrame);
     }
 };
-
-}  // namespace
 
 // Each scene opens black and clears at fadingSpeed per second: 1.25 s from opaque to clear.
 TEST(Fade, SceneOpensBlackAndClearsInOneAndAQuarterSeconds) {

@@ -41,8 +41,6 @@ using game::MapDisplay;
 using game::SaveManager;
 using testsupport::TempDataDir;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 60.0;
 using Texts = std::array<std::string, 4>;
 const Texts kFirstTexts{"Endless", "1 Way", "Day", "Sunny"};
@@ -126,8 +124,6 @@ game::PlayerData_Storage stored() {
     const auto d = game::PlayerData_Storage::fromRecord(engine::nrbf::NrbfReader::read(TempDataDir::read(SaveManager::savePath())));
     return d ? *d : game::PlayerData_Storage{};
 }
-
-}  // namespace
 
 // Opening the screen shows the first map and first choices, and puts all five into the save
 // data whatever was chosen before.

@@ -26,8 +26,6 @@ namespace game_front_end_menu_test {
 using game::MainMenu;
 using testsupport::TempDataDir;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 60.0;
 
 // A main-menu scene with no save file: the save data, the money display, the menu with its
@@ -91,8 +89,6 @@ struct MenuRig {
     }
     bool shown(const engine::GameObject* g) const { return g->activeInHierarchy(); }
 };
-
-}  // namespace
 
 TEST(MainMenu, OpensOnTheTitleWithTheHighScoreOfAFreshSave) {
     MenuRig rig;
@@ -171,7 +167,7 @@ TEST(MainMenu, GlideFactorsAtTheEdges) {
         EXPECT_EQ(title == rig.menu->MovePos, c.arrives);
         rig.frames(2);
         EXPECT_EQ(rig.camera->transform().position() == rig.glide->targetPos, c.arrives);
-        if (!c.arrives) EXPECT_EQ(rig.camera->transform().position(), cameraFrom);
+        if (!c.arrives) { EXPECT_EQ(rig.camera->transform().position(), cameraFrom); }
         EXPECT_TRUE(rig.animator->enabled());
     }
 }
@@ -208,7 +204,7 @@ TEST(MainMenuEnvironment, ShowsExactlyOneVariant) {
             int shown = 0;
             for (auto* v : env.mainMenuScenes) shown += v->activeSelf() ? 1 : 0;
             EXPECT_EQ(shown, c.variants == 0 ? 0 : 1);
-            if (c.variants > 0) EXPECT_TRUE(env.mainMenuScenes[static_cast<size_t>(env.currentSceneIndex)]->activeSelf());
+            if (c.variants > 0) { EXPECT_TRUE(env.mainMenuScenes[static_cast<size_t>(env.currentSceneIndex)]->activeSelf()); }
             EXPECT_TRUE(authored.activeSelf()) << "what is not a variant is left alone";
         }
     }

@@ -35,8 +35,6 @@ using game::CarDisplay;
 using game::SaveManager;
 using testsupport::TempDataDir;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 60.0;
 
 // The save data, a Balance, a hidden map screen, the turntable and the showroom panel, started
@@ -85,8 +83,6 @@ struct ShowroomRig {
 };
 
 const std::vector<content::CarCatalog::Car>& cars() { return content::CarCatalog::standard(); }
-
-}  // namespace
 
 TEST(Showroom, ArrowsStepAndWrapThroughTheElevenCars) {
     struct Case {
@@ -148,7 +144,7 @@ TEST(Showroom, LockStateBuyAndMoney) {
         }
         EXPECT_EQ(rig.price(), c.price);
         EXPECT_EQ(rig.display->buyShown(), c.buyShown);
-        if (c.buyShown) EXPECT_EQ(rig.button("BuyCarButton").interactable(), c.buyUsable);
+        if (c.buyShown) { EXPECT_EQ(rig.button("BuyCarButton").interactable(), c.buyUsable); }
         EXPECT_EQ(rig.display->nextShown(), c.nextShown);
         EXPECT_EQ(rig.save->money, c.moneyAfter);
         EXPECT_EQ(CarDisplay::isUnlocked(*rig.save, c.steps), c.unlocked);
@@ -246,16 +242,12 @@ TEST(Showroom, CarChangerOpensOnTheSavedCarAndSwapsBuyAndPlay) {
     }
 }
 
-namespace {
-
 // Counts the creations of the car it sits on.
 class WakeProbe : public engine::Script {
 public:
     static inline int created = 0;
     void onCreate() override { ++created; }
 };
-
-}  // namespace
 
 TEST(SelectedCarPlay, SwitchesOnOnlyTheChosenCarAndNoOtherEverWakes) {
     struct Case {
@@ -318,9 +310,10 @@ TEST(CarCatalog, DriveValuesFollowTheRatings) {
         EXPECT_EQ(r.value(content::CarCatalog::tuned(base, cars()[0])), r.value(base));
         for (const auto& a : cars())
             for (const auto& b : cars())
-                if (a.*r.rating > b.*r.rating)
+                if (a.*r.rating > b.*r.rating) {
                     EXPECT_GT(r.value(content::CarCatalog::tuned(base, a)), r.value(content::CarCatalog::tuned(base, b)))
                         << a.carName << " over " << b.carName;
+                }
     }
     const auto car0 = content::CarCatalog::tuned(base, cars()[0]);
     EXPECT_EQ(car0.wheelPoints, base.wheelPoints);

@@ -28,8 +28,6 @@ using engine::GameObject;
 using game::InGamePlayerStatusUI;
 using testsupport::RunScene;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 64.0;  // exact in binary
 
 // Numbers written with a point, as this test expects them.
@@ -46,8 +44,6 @@ RunScene::Options mode(bool timeAttack, bool twoWay) {
 }
 
 bool menuOpen(const RunScene& run) { return run.crashMenu->gameObject().activeSelf(); }
-
-}  // namespace
 
 TEST(HeadsUpDisplay, FindsItsWidgetsByNameAndSetsItsSpeedScale) {
     RunScene run;

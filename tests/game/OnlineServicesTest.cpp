@@ -35,8 +35,6 @@ using game::AdsManager;
 using game::InternetReachabilityTest;
 using testsupport::RunScene;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 64.0;
 
 // Pretends the device is on a network for one test, and forgets it after.
@@ -79,8 +77,6 @@ private:
     }
 };
 
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // The connectivity check
 
@@ -114,7 +110,7 @@ TEST(ConnectivityCheck, AnnouncesTheWayInInItsOrderAndOnlyWhenOnline) {
         EXPECT_EQ(checker.isConnected, c.connected);
         EXPECT_EQ(seen, c.events);
         EXPECT_EQ(log.lines().size(), c.line ? 1u : 0u);
-        if (c.line) EXPECT_TRUE(log.contains(c.line));
+        if (c.line) { EXPECT_TRUE(log.contains(c.line)); }
     }
 }
 

@@ -29,8 +29,6 @@ using game::OptionsMenuMaster;
 using game::SaveManager;
 using testsupport::TempDataDir;
 
-namespace {
-
 enum class Volume { Authored, EmptyProfile, None };
 enum class Panel { PauseMenu, MainMenu };
 
@@ -101,8 +99,6 @@ int storedInFile(int game::PlayerData_Storage::*field) {
     const auto d = game::PlayerData_Storage::fromRecord(engine::nrbf::NrbfReader::read(bytes));
     return d ? (*d).*field : -1;
 }
-
-}  // namespace
 
 // Each switch from a saved state through a row of presses, on both panels.
 TEST(Options, SwitchesStepWrapLabelSwitchTheEffectAndSave) {

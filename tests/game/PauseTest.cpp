@@ -31,8 +31,6 @@ using engine::GameObject;
 using game::PauseMenu;
 using testsupport::RunScene;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 64.0;
 
 // A run with the pause menu (its four buttons as direct children), its options panel and the
@@ -108,8 +106,6 @@ struct Progress {
 Progress progressOf(const RunScene& run) {
     return {run.car->transform().position().z, run.fuel->fuel, run.clock->timer, run.score->travelDistance()};
 }
-
-}  // namespace
 
 TEST(Pause, ButtonFindsTheMenuWhichHidesItselfAndStartsUnpaused) {
     PauseRig rig;

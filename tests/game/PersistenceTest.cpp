@@ -40,8 +40,6 @@ using testsupport::TempDataDir;
 using Flags = std::optional<std::vector<bool>>;
 namespace nrbf = engine::nrbf;
 
-namespace {
-
 #define REQUIRE_MONO()                                                                            \
     if (!testsupport::haveSaveInterop()) GTEST_SKIP() << "Mono (mcs, mono) not found: no BinaryFormatter to compare with"
 
@@ -166,8 +164,6 @@ protected:
     std::string savePath() const { return dir.file("playerData.dat"); }
     TempDataDir dir;
 };
-
-}  // namespace
 
 TEST_F(Persistence, FirstStartHasTheDefaultsAndLogsNothing) {
     engine::Debug::Capture log;
@@ -587,8 +583,6 @@ TEST_F(Persistence, ASaveInterruptedAnywhereLeavesAReadableSave) {
 
 // ---- Against the real BinaryFormatter -------------------------------------------------------
 
-namespace {
-
 Fields parsePlayer(const std::string& text) {
     std::map<std::string, std::string> kv;
     std::istringstream in(text);
@@ -680,8 +674,6 @@ std::vector<InteropCase> interopCases() {
     return cases;
 }
 
-}  // namespace
-
 TEST_F(Persistence, FilesBinaryFormatterWritesLoadWithTheRightValues) {
     REQUIRE_MONO();
     for (const InteropCase& k : interopCases()) {
@@ -735,13 +727,11 @@ TEST_F(Persistence, ATruncatedBinaryFormatterFileAndOneOfAnotherClassKeepTheDefa
 
 // ---- overtake save show / set ---------------------------------------------------------------
 
-namespace {
 testsupport::ProcessResult overtake(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {OVERTAKE_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     return testsupport::runProcess(argv);
 }
-}  // namespace
 
 TEST_F(Persistence, SaveShowPrintsTheFieldsAsLoadLeavesThem) {
     auto r = overtake({"save", "show", "--data-dir", dir.path().string()});

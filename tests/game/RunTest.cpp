@@ -28,8 +28,6 @@ using engine::GameObject;
 using game::GameManager;
 using testsupport::RunScene;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 64.0;  // exact in binary: 64 frames are exactly one second
 
 // How often each end event of the manager was raised.
@@ -99,8 +97,6 @@ RunScene::Options liveRun(bool timeAttack = false) {
     o.trafficCars = {{2.0f, 0.5f, 60.0f}};
     return o;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Start countdown

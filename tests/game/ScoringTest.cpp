@@ -36,8 +36,6 @@ using game::GameModeManager;
 using game::SaveManager;
 using game::TimeAttackManager;
 
-namespace {
-
 // An empty data folder of its own, so no save file is read or written elsewhere.
 struct TempDataDir {
     std::filesystem::path dir;
@@ -96,8 +94,6 @@ constexpr glm::vec4 kDayLight{1.0f, 0.9788977f, 0.9292453f, 1.0f};
 constexpr glm::vec4 kDayAmbient{0.6886792f, 0.606058f, 0.5489943f, 1.0f};
 constexpr glm::vec4 kNightLight{0.24f, 0.58f, 0.73f, 1.0f};
 constexpr glm::vec4 kNightAmbient{0.1585084f, 0.1647939f, 0.245283f, 1.0f};
-
-}  // namespace
 
 TEST(RunConfiguration, EnumNumbersAreThoseOfTheSaveData) {
     EXPECT_EQ(static_cast<int>(GameModeManager::GameMode::Endless), 0);
@@ -199,8 +195,6 @@ TEST(RunConfiguration, WithoutClockOrSaveDataTheSceneStillLoads) {
 // =============================================================================================
 // Run score, checkpoint gates and the time-attack clock.
 
-namespace {
-
 using testsupport::RunScene;
 constexpr double kFrame64 = 1.0 / 64.0;  // exact in binary
 
@@ -215,8 +209,6 @@ RunScene::Options gateRun(bool timeAttack = true, int distance = 300, int countd
     o.gateDistanceMax = distance + 1;
     return o;
 }
-
-}  // namespace
 
 TEST(RunScore, BarriersAreSharesOfTheTopDriveValueOnTheDisplayScale) {
     struct Case {

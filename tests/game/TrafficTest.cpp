@@ -37,8 +37,6 @@ using game::TrafficCarPhysics;
 using game::TrafficCarPoolSpawner;
 using game::TrafficCarsDestroy;
 
-namespace {
-
 constexpr double kStep = 0.02;  // a frame of this length runs exactly one physics step
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kAccel = 60.0f;  // the player car's top acceleration
@@ -770,7 +768,5 @@ TEST(TrafficHits, IsHitIsClearedOnEveryActivationAndDeactivation) {
     rig.car->setActive(true);
     EXPECT_FALSE(destroy->isHit);
 }
-
-}  // namespace
 
 }  // namespace game_traffic_test

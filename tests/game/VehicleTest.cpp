@@ -32,8 +32,6 @@ using game::PlayerCarResetButton;
 using DriveAxle = CarPhysicsMaster::DriveAxle;
 using CharSelect = CarPhysicsMaster::CharSelect;
 
-namespace {
-
 constexpr double kStep = 0.02;  // a frame of this length runs exactly one physics step
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kMass = 100.0f;
@@ -147,8 +145,6 @@ float yawDegrees(const engine::Transform& t) {
 }
 
 glm::quat onRoof() { return glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)); }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Raycast car physics
@@ -355,7 +351,6 @@ TEST(CarPhysics, WhoDrivesDecidesWhatTheSharedStepsDo) {
 // ---------------------------------------------------------------------------------------------
 // Player car control
 
-namespace {
 struct PlayerRig {
     engine::Engine engine;
     RecordingCar* car = nullptr;
@@ -371,7 +366,6 @@ struct PlayerRig {
     }
     void axis(const char* name, float v) { engine::InputSystem::current().setAxisOverride(name, v); }
 };
-}  // namespace
 
 // Either source passes a test; accelerate is tested before brake, right before left.
 TEST(PlayerControl, TouchAndAxisPrecedence) {
@@ -683,7 +677,6 @@ TEST(PlayerControl, MovePressAndSteerPressSetTheInputs) {
 // ---------------------------------------------------------------------------------------------
 // Car reset
 
-namespace {
 struct ResetRig {
     engine::Engine engine;
     RecordingCar* car = nullptr;
@@ -713,7 +706,6 @@ struct ResetRig {
         return -1;
     }
 };
-}  // namespace
 
 TEST(CarReset, OverturnedCarEasesUprightOntoTheCentreLine) {
     ResetRig rig({4.0f, 0.3f, 250.0f}, onRoof() * engine::euler(0, 70, 0));

@@ -35,8 +35,6 @@ using game::PrefabLightmapData;
 using game::RoadDestroy;
 using game::RoadSpawner;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 60.0;
 
 // Builds objects the way a scene builder does: configured first, woken at the end.
@@ -89,8 +87,6 @@ std::vector<bool> activity(const ObjectPoolingMaster& pool) {
     for (auto* g : pool.gameObjectPool) v.push_back(g->activeSelf());
     return v;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Object pool
@@ -202,8 +198,6 @@ TEST(ObjectPool, EmptyPoolIgnoresTakes) {
 // ---------------------------------------------------------------------------------------------
 // Road streaming
 
-namespace {
-
 constexpr float kPieceLength = 50.0f;
 
 Template roadTemplate(const std::string& name, float length, float switchOffDistance, bool withSpawnPoint = true) {
@@ -250,8 +244,6 @@ std::vector<float> activePieceStarts() {
         if (g->activeSelf()) out.push_back(g->transform().position().z);
     return out;
 }
-
-}  // namespace
 
 TEST(RoadStreaming, ExactlyTwoPiecesBeforeTheFirstFrame) {
     engine::Engine e;
@@ -367,8 +359,6 @@ TEST(RoadStreaming, PassedPiecesAreReleasedWithoutChangingWhatIsShown) {
 // ---------------------------------------------------------------------------------------------
 // Roadside environment
 
-namespace {
-
 constexpr float kEnvLength = 40.0f;
 
 // A scenery piece whose "SpawnPoint" lies `spawnPoint` from its root; stored inactive at a
@@ -411,8 +401,6 @@ struct EnvRig {
         return n;
     }
 };
-
-}  // namespace
 
 TEST(RoadsideEnvironment, OnlyTheConfiguredTimeOfDayIsCopied) {
     struct Case {
@@ -498,7 +486,6 @@ TEST(RoadsideEnvironment, StandingCarGetsNoNewPieces) {
 // ---------------------------------------------------------------------------------------------
 // Baked light maps on templates
 
-namespace {
 std::vector<std::shared_ptr<engine::Texture>> twoMaps() {
     return {engine::Texture::solid({1, 0, 0, 1}), engine::Texture::solid({0, 1, 0, 1})};
 }
@@ -520,7 +507,6 @@ std::vector<engine::LightmapData> someMaps(int n) {
     for (int i = 0; i < n; ++i) v.push_back({engine::Texture::solid({0, 0, float(i) / 4.0f, 1})});
     return v;
 }
-}  // namespace
 
 TEST(BakedLightmaps, EachCopyAppendsItsMapsAndShiftsItsRenderers) {
     engine::Engine e;

@@ -30,8 +30,6 @@ namespace scenarios_audio_scenario_test {
 
 using testsupport::DriveRig;
 
-namespace {
-
 bool haveSox() { return std::system("sox --version >/dev/null 2>&1") == 0; }
 
 // SoX's `stat` of a stretch of a file, optionally through a band-pass first ("1250-1400").
@@ -87,8 +85,6 @@ protected:
     testsupport::TempDataDir dir;
 };
 
-}  // namespace
-
 TEST_F(AudioScenario, TheSameRunWritesTheSameBytes) {
     const std::string a = wav("a.wav"), b = wav("b.wav");
     for (const std::string& f : {a, b}) {
@@ -119,7 +115,6 @@ TEST_F(AudioScenario, TheEngineNoteGetsLouderAndHigherWithSpeed) {
     EXPECT_GT(late.frequency, 1.3 * early.frequency);
 }
 
-namespace {
 // Gas held into the traffic until the first hit that costs health, and half a second more; the
 // time of the hit into the recording, or -1. Without the run's cues the same drive is heard with
 // only the engine, the tyres and the passing cars.
@@ -138,7 +133,6 @@ double driveIntoTraffic(const std::string& file, bool cues) {
     rec.finish();
     return hitAt;
 }
-}  // namespace
 
 TEST_F(AudioScenario, AHitIsLoudRightAfterIt) {
     const double hitAt = driveIntoTraffic(wav("hit.wav"), true);

@@ -18,8 +18,6 @@ namespace scenarios_autopilot_fuel_test {
 using engine::GameObject;
 using testsupport::DriveRig;
 
-namespace {
-
 void place(GameObject& g, const glm::vec3& at) {
     g.setActive(false);
     g.transform().setPosition(at);
@@ -65,7 +63,5 @@ TEST(AutopilotFuelTest, HeadsForTheCanWhenItsPlaceHasRoom) {
         EXPECT_EQ(rig.car().getComponent<content::TrafficContactCounter>()->contacts(), 0u) << "safety first";
     }
 }
-
-}  // namespace
 
 }  // namespace scenarios_autopilot_fuel_test

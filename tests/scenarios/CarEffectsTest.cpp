@@ -23,8 +23,6 @@ namespace scenarios_car_effects_test {
 using engine::GameObject;
 using testsupport::DriveRig;
 
-namespace {
-
 DriveRig::Options at(const std::string& scene, const char* daytime) {
     DriveRig::Options o;
     o.scene = scene;
@@ -38,8 +36,6 @@ bool lit(const game::CarVFXMaster& v) {
 }
 
 game::PlayerCarVFX& vfxOf(DriveRig& rig) { return *rig.car().getComponent<game::PlayerCarVFX>(); }
-
-}  // namespace
 
 TEST(CarEffectsTest, LightsAreOnForNightScenesOnlyOnTheCarAndEveryTrafficCar) {
     struct Case {

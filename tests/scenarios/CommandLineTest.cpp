@@ -18,8 +18,6 @@ namespace scenarios_command_line_test {
 
 using testsupport::runOvertake;
 
-namespace {
-
 // Unsets environment variables while it lives, and puts back the ones that were set.
 class EnvironmentUnset {
 public:
@@ -286,10 +284,6 @@ TEST(CommandLineTest, HelpOfEachRunCommandNamesEveryScene) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // `save show` exits 0 only for a save it could read (or none yet); for one it could not, it still
 // prints the defaults, says so in one line and exits 3, leaving the file as it was.
 TEST(CommandLineTest, SaveShowSaysWhenItShowedTheDefaults) {
@@ -367,7 +361,5 @@ TEST(CommandLineTest, TheLogOfANormalRunShowsOnlyWithVerbose) {
         else EXPECT_EQ(r.err, "");
     }
 }
-
-}  // namespace
 
 }  // namespace scenarios_command_line_test

@@ -20,8 +20,6 @@ namespace scenarios_content_mesh_test {
 using content::MeshBuilder;
 using content::MeshData;
 
-namespace {
-
 // Every triangle's winding normal points away from `inside`, and matches the stored normal.
 void expectOutward(const MeshData& m, const glm::vec3& inside, const std::string& what) {
     ASSERT_FALSE(m.empty()) << what;
@@ -169,7 +167,5 @@ TEST(ContentMeshTest, TrafficCarsUseKnownColoursWithinTheirOutline) {
         EXPECT_FALSE(TrafficCarModel::kindNamed("unicycle").has_value());
     }
 }
-
-}  // namespace
 
 }  // namespace scenarios_content_mesh_test

@@ -32,8 +32,6 @@ namespace scenarios_continue_scenario_test {
 
 using testsupport::DriveRig;
 
-namespace {
-
 bool continueOffered() {
     const engine::Button* b = game::CrashMenuUI::Instance->continueADSButton;
     return b && b->gameObject().activeInHierarchy() && b->interactable();
@@ -54,8 +52,6 @@ DriveRig::Options timeAttackOn(const char* network) {
     o.network = network;
     return o;
 }
-
-}  // namespace
 
 TEST(ContinueScenario, OnWifiTheCrashMenusContinueGivesTheRunBackOnce) {
     DriveRig rig(timeAttackOn("wifi"));

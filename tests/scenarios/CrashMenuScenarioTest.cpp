@@ -25,8 +25,6 @@ namespace scenarios_crash_menu_scenario_test {
 
 using testsupport::DriveRig;
 
-namespace {
-
 bool menuShown() { return game::CrashMenuUI::Instance->gameObject().activeInHierarchy(); }
 
 // "name=value" lines, as the BinaryFormatter helper prints a save.
@@ -37,8 +35,6 @@ std::map<std::string, std::string> fieldsOf(const std::string& out) {
         if (const size_t eq = line.find('='); eq != std::string::npos) f[line.substr(0, eq)] = line.substr(eq + 1);
     return f;
 }
-
-}  // namespace
 
 TEST(CrashMenuScenarioTest, TheMenuOpensTwoSecondsAfterTheEndAndPaysTheRun) {
     DriveRig::Options o;

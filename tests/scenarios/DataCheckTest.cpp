@@ -17,8 +17,6 @@
 
 namespace scenarios_data_check_test {
 
-namespace {
-
 using nlohmann::json;
 
 json shipped(const std::string& file) { return json::parse(std::ifstream(std::filesystem::path(OVERTAKE_DATA_DIR) / file)); }
@@ -174,7 +172,5 @@ TEST(DataCheckTest, TodaysTuningHasRoomEitherWay) {
         EXPECT_EQ(refusal("tuning.json", j), "");
     }
 }
-
-}  // namespace
 
 }  // namespace scenarios_data_check_test

@@ -19,8 +19,6 @@ namespace scenarios_drive_scenario_test {
 
 using testsupport::DriveRig;
 
-namespace {
-
 struct DriveRun {
     glm::vec3 position{0.0f};
     glm::vec3 up{0.0f};
@@ -106,7 +104,5 @@ TEST(DriveScenarioTest, FullLockIntoEitherBarrierAtSpeedKeepsTheCarUprightOnTheR
         EXPECT_EQ(rig.position().x < 0.0f, c.steer < 0.0f);
     }
 }
-
-}  // namespace
 
 }  // namespace scenarios_drive_scenario_test

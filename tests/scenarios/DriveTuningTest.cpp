@@ -14,8 +14,6 @@ namespace scenarios_drive_tuning_test {
 
 using testsupport::DriveRig;
 
-namespace {
-
 // Gas from standstill until the speed levels off.
 struct PickUp {
     double timeTo100 = -1.0;  // seconds until the display speed passes 100
@@ -228,7 +226,5 @@ TEST(DriveTuningTest, AtLowSpeedLaneChangesAreSlowerButAsSteady) {
         expectSteady(c);
     }
 }
-
-}  // namespace
 
 }  // namespace scenarios_drive_tuning_test

@@ -41,8 +41,6 @@ namespace scenarios_driving_scene_test {
 using engine::GameObject;
 using testsupport::DriveRig;
 
-namespace {
-
 GameObject* find(const char* name) { return GameObject::find(name); }
 
 TEST(DrivingSceneTest, SevenScenesByBuildIndexAndName) {
@@ -311,7 +309,5 @@ TEST(DrivingSceneTest, CameraFollowsBehindAndAboveTheCarOverTheCentreLine) {
     EXPECT_GT(v.y, 0.15f);
     EXPECT_LT(v.y, 0.5f);
 }
-
-}  // namespace
 
 }  // namespace scenarios_driving_scene_test

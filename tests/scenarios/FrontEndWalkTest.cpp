@@ -27,8 +27,6 @@
 
 namespace scenarios_front_end_walk_test {
 
-namespace {
-
 constexpr double kFrame = 1.0 / 60.0;
 
 struct FrontEnd {
@@ -73,8 +71,6 @@ struct FrontEnd {
         return b ? b->gameObject().name() : "none";
     }
 };
-
-}  // namespace
 
 TEST(FrontEndWalk, FromTheTitleToTheShowroomByKeysAndBackByEscape) {
     FrontEnd fe;

@@ -34,8 +34,6 @@ namespace scenarios_pause_scenario_test {
 
 using testsupport::DriveRig;
 
-namespace {
-
 void click(const char* name) { ASSERT_TRUE(engine::EventSystem::current().click(name)) << name; }
 
 std::string activeScene() { return engine::SceneManager::activeScene().name(); }
@@ -59,8 +57,6 @@ protected:
     void SetUp() override { content::PostProcessProfile::resetToAuthored(); }
     void TearDown() override { content::PostProcessProfile::resetToAuthored(); }
 };
-
-}  // namespace
 
 TEST_F(PauseScenario, RestartFromThePauseMenuReloadsUnpausedWithACountdown) {
     DriveRig rig;

@@ -24,8 +24,6 @@ using engine::GameObject;
 using engine::InputSystem;
 using testsupport::DriveRig;
 
-namespace {
-
 glm::vec2 centre(const char* name) { return engine::RectTransform::screenRectOf(*GameObject::find(name)).center(); }
 
 // Drawn and taking pointers, as the player sees the pads.
@@ -36,8 +34,6 @@ bool padsShown() {
     }
     return true;
 }
-
-}  // namespace
 
 TEST(PlayerDevices, TouchControlsShowForAFingerAndHideForOtherDevices) {
     struct Step {

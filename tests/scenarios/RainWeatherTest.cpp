@@ -31,8 +31,6 @@ namespace scenarios_rain_weather_test {
 using engine::GameObject;
 using testsupport::DriveRig;
 
-namespace {
-
 float luma(const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 float chroma(const glm::vec4& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
@@ -308,7 +306,5 @@ TEST_P(RainCommandCases, SimReportsTheRainOfTheChosenWeatherAndSavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Weather, RainCommandCases, ::testing::ValuesIn(kCommandCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
 
 }  // namespace scenarios_rain_weather_test

@@ -22,8 +22,6 @@ namespace scenarios_roadside_streaming_test {
 using engine::GameObject;
 using testsupport::DriveRig;
 
-namespace {
-
 float spawnPointZ(const GameObject& piece) {
     const GameObject* sp = piece.findChild("SpawnPoint");
     return sp ? sp->transform().localPosition().z : 0.0f;
@@ -108,7 +106,5 @@ TEST(RoadsideStreamingTest, PiecesComeAndGoOutOfSight) {
         EXPECT_LT(s.lastSceneryLeftEnd, 0.0f) << "scenery taken away behind the camera";
     }
 }
-
-}  // namespace
 
 }  // namespace scenarios_roadside_streaming_test

@@ -38,8 +38,6 @@ namespace scenarios_run_content_test {
 using engine::GameObject;
 using testsupport::DriveRig;
 
-namespace {
-
 const char* const kDrivingScenes[] = {"CityDayScene", "CityNightScene", "SubDayScene",
                                       "SubNightScene", "ForestScene",  "BeachScene"};
 
@@ -261,7 +259,5 @@ TEST(RunContentTest, TheFuelPointerFloatsBesideTheCarPointingAtTheCan) {
     EXPECT_GT(glm::dot(glm::normalize(at - anchor), glm::normalize(can->transform().position() - anchor)), 0.99f);
     EXPECT_GT(glm::dot(pointer.transform().forward(), glm::normalize(can->transform().position() - at)), 0.95f);
 }
-
-}  // namespace
 
 }  // namespace scenarios_run_content_test

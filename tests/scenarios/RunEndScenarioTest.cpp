@@ -30,8 +30,6 @@ namespace scenarios_run_end_scenario_test {
 
 using testsupport::DriveRig;
 
-namespace {
-
 constexpr double kGoAt = 3.0;    // "GO!" shows after "3", "2", "1"
 constexpr double kLiveAt = 4.0;  // and the car goes a second later
 // Each of the countdown's four one-second waits ends on the first frame at or past its second.
@@ -250,7 +248,5 @@ TEST(RunEndScenarioTest, TheSimReportSaysWhetherAndHowTheRunEnded) {
     for (const char* key : {"gameHasEnded", "gameIsResumed", "endReason", "healthAmount", "fuel", "timer", "score"})
         EXPECT_FALSE(m.contains(key)) << key;
 }
-
-}  // namespace
 
 }  // namespace scenarios_run_end_scenario_test

@@ -34,8 +34,6 @@ namespace scenarios_settings_page_scenario_test {
 using engine::InputAction;
 using engine::KeyBindings;
 
-namespace {
-
 constexpr double kFrame = 1.0 / 60.0;
 
 // The main menu with its options panel open on the page.
@@ -76,8 +74,6 @@ struct PageRig {
     }
     static const engine::UserSettings& settings() { return engine::UserSettingsStore::current().settings(); }
 };
-
-}  // namespace
 
 TEST(SettingsPage, OpensFromTheOptionsAndBackByButtonOrEscape) {
     PageRig rig;

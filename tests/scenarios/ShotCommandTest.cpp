@@ -13,8 +13,6 @@ namespace scenarios_shot_command_test {
 
 using testsupport::runOvertake;
 
-namespace {
-
 class ShotCommandTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
@@ -59,7 +57,5 @@ TEST_F(ShotCommandTest, AnUnknownSceneIsAUsageError) {
     EXPECT_EQ(r.status, 2);
     EXPECT_FALSE(std::filesystem::exists(path("x.png")));
 }
-
-}  // namespace
 
 }  // namespace scenarios_shot_command_test

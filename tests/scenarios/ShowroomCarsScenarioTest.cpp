@@ -18,8 +18,6 @@ namespace scenarios_showroom_cars_scenario_test {
 
 using testsupport::DriveRig;
 
-namespace {
-
 DriveRig::Options onEmptyRoad(int car) {
     DriveRig::Options o = DriveRig::emptyRoad();
     o.run.car = car;
@@ -49,8 +47,6 @@ Drive drive(int car) {
     return r;
 }
 
-}  // namespace
-
 TEST(ShowroomCarsScenarioTest, TheChosenCarIsTheOneTheRunDrives) {
     const content::Tuning::Car base = content::Tuning::standard().car;
     for (int car : {0, 5, 10}) {
@@ -73,7 +69,7 @@ TEST(ShowroomCarsScenarioTest, TheChosenCarIsTheOneTheRunDrives) {
         rig.seconds(2.0);
         EXPECT_GT(rig.position().z, 10.0f) << "the chosen car drives";
         for (engine::GameObject* other : cars->playerCarsArray)
-            if (other != chosen) EXPECT_EQ(other->transform().position(), base.startPosition) << "the others stand still";
+            if (other != chosen) { EXPECT_EQ(other->transform().position(), base.startPosition) << "the others stand still"; }
     }
 }
 

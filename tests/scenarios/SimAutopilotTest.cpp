@@ -15,8 +15,6 @@ namespace scenarios_sim_autopilot_test {
 
 using testsupport::runOvertake;
 
-namespace {
-
 // Its own empty data folder, so no save file of the machine plays a part; removed at exit.
 const std::filesystem::path& folder() {
     struct Folder {
@@ -86,7 +84,5 @@ TEST(SimAutopilotTest, WithoutTheAutopilotTheCarWaitsAtTheStart) {
     EXPECT_LT(std::abs(j["player"]["position"][2].get<double>()), 0.5);
     EXPECT_LT(j["player"]["speed"].get<double>(), 0.1);
 }
-
-}  // namespace
 
 }  // namespace scenarios_sim_autopilot_test

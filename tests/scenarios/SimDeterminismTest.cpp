@@ -12,8 +12,6 @@
 
 namespace scenarios_sim_determinism_test {
 
-namespace {
-
 // The report of a fresh process, as text, without the wall time it took.
 std::string reportOf(int seed) {
     const testsupport::TempDataDir dir;
@@ -65,7 +63,5 @@ TEST_P(SimDeterminism, AgainstSeed7) {
 INSTANTIATE_TEST_SUITE_P(Runs, SimDeterminism,
                          ::testing::Values(Case{"SameSeedAgain", 7, true}, Case{"AnotherSeed", 8, false}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
-
-}  // namespace
 
 }  // namespace scenarios_sim_determinism_test

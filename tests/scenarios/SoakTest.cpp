@@ -39,8 +39,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace scenarios_soak_test {
 
-namespace {
-
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kHour = 3600.0;
 constexpr double kSettled = 60.0;       // memory is measured from here on
@@ -222,8 +220,6 @@ private:
     int runs_ = 0, walks_ = 0, bursts_ = 0;
     long settledMemory_ = 0, leastMemory_ = 0, mostMemory_ = 0;
 };
-
-}  // namespace
 
 TEST(Soak, AnHourOfPlayWithRestartsAndMenuWalks) {
     engine::Debug::setStderrLevel(engine::Debug::Level::Warning);

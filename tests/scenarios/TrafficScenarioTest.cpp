@@ -21,8 +21,6 @@ namespace scenarios_traffic_scenario_test {
 
 using testsupport::DriveRig;
 
-namespace {
-
 // Every object of the scene that is not part of a road piece (road pieces are fresh copies by
 // design; everything else must stay the same objects for the whole run).
 std::set<uint64_t> objectsOtherThanRoad() {
@@ -89,7 +87,5 @@ TEST(TrafficScenarioTest, ThreeMinutesOfATwoWayNightRunReuseThePoolAndClearPasse
     EXPECT_GT(spawner->spawned(), 100u);
     EXPECT_LE(rig.car().getComponent<content::TrafficContactCounter>()->contacts(), 3u) << "at most one a minute";
 }
-
-}  // namespace
 
 }  // namespace scenarios_traffic_scenario_test

@@ -41,8 +41,6 @@ using content::TrafficCarModel;
 using engine::GameObject;
 using testsupport::DriveRig;
 
-namespace {
-
 const char* const kDrivingScenes[] = {"CityDayScene", "CityNightScene", "SubDayScene",
                                       "SubNightScene", "ForestScene",  "BeachScene"};
 
@@ -408,7 +406,5 @@ TEST(TrafficSceneTest, AHitCarSpinsOffSmokingAndLeavesTwoSecondsLater) {
     EXPECT_GT(lowestUp, 0.9f);
     EXPECT_EQ(rig.car().getComponent<content::TrafficContactCounter>()->contacts(), 1u);
 }
-
-}  // namespace
 
 }  // namespace scenarios_traffic_scene_test
