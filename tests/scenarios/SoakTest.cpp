@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(OVERTAKE_SANITIZED)
 // The sanitizer runtime's own (GCC ships no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -52,7 +52,7 @@ constexpr double kCheckEvery = 2.0;      // seconds; a NaN or an overfull pool s
 // gives back, and climbs several megabytes over the hour with nothing leaking; there the heap in
 // use, as its allocator counts it, stands in.
 long memoryInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(OVERTAKE_SANITIZED)
     return static_cast<long>(__sanitizer_get_current_allocated_bytes());
 #else
     long pages = 0, resident = 0;
