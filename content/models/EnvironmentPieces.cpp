@@ -198,8 +198,12 @@ EnvironmentPieces::Baked EnvironmentPieces::bake(int index, float length, const 
     const std::set<std::string> glow =
         lighting == Theme::Lighting::Night ? std::set<std::string>{"window", "lampHead"} : std::set<std::string>{};
     Baked c;
-    // One builder for every piece this thread bakes: after the first its lists have room.
-    thread_local MeshBuilder b;
+    // One builder for every road piece this thread bakes: after the first its lists have room. A
+    // piece with a clearing (a menu's scenery) gets one of its own, so the memory kept does not
+    // grow with whichever scenery a menu happens to show.
+    thread_local MeshBuilder roadside;
+    MeshBuilder own;
+    MeshBuilder& b = clearing.radius > 0.0f ? own : roadside;
     b.clear();
     const Layout layout = props(b, index, length, theme, lighting, clearing);
     c.props = Visuals::bake(b, palette, glow);
