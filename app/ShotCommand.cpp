@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,9 +24,28 @@
 namespace app {
 
 namespace {
-void writePicture(engine::RenderSystem& renderer, const std::string& file) {
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds since `from`, and `from` moved on to now: the phases of a shot, one after another.
+double lap(Clock::time_point& from) {
+    const Clock::time_point now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - from).count();
+    from = now;
+    return ms;
+}
+
+// Where a shot's time goes, for the verbose log.
+struct ShotPhases {
+    double boot = 0, renderer = 0, load = 0, simulate = 0, draw = 0, readBack = 0, encode = 0;
+};
+
+void writePicture(engine::RenderSystem& renderer, const std::string& file, ShotPhases& phases) {
+    Clock::time_point t = Clock::now();
     const auto picture = renderer.capture();
-    if (!picture || !picture->writePng(file)) throw std::runtime_error("cannot write picture " + file);
+    phases.readBack += lap(t);
+    const bool written = picture && picture->writePng(file);
+    phases.encode += lap(t);
+    if (!written) throw std::runtime_error("cannot write picture " + file);
     const engine::RenderStats& st = renderer.stats();
     engine::Debug::log("wrote " + file + " (" + std::to_string(picture->width()) + "x" + std::to_string(picture->height()) +
                        "; " + std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.sceneDrawCalls) +
@@ -55,12 +76,15 @@ void checkScriptPictures(const std::string& file) {
 // keeps the picture of the last frame. Frames are only drawn when a picture is due, so a shot
 // late in a run costs little more than the simulation.
 int runShot(const ShotOptions& o) {
+    ShotPhases phases;
+    Clock::time_point t = Clock::now();
     engine::Application::setHeadless(false);
     engine::Engine engine;
     GameBoot::prepare(engine, o.common);
     const std::string scene = GameBoot::sceneToRun(engine, o.run, GameBoot::defaultScene());
     engine::Random::initState(o.run.seed);
     checkScriptPictures(o.run.script);
+    phases.boot = lap(t);
 
     engine::RenderSystem::Options ro;
     ro.window.offscreen = true;
@@ -70,6 +94,7 @@ int runShot(const ShotOptions& o) {
     engine::RenderSystem renderer(engine, ro);
     engine::Debug::log("shot: drawing with " + renderer.window().glRenderer() + " through SDL's '" +
                        renderer.window().videoDriver() + "' driver");
+    phases.renderer = lap(t);
 
     const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::loadScript(engine, o.run);
     std::vector<std::string> due;
@@ -81,6 +106,7 @@ int runShot(const ShotOptions& o) {
         });
 
     GameBoot::startRun(engine, o.run, scene);
+    phases.load = lap(t);
     constexpr double kFrame = 1.0 / 60.0;
     const long long frames = std::max(1LL, static_cast<long long>(std::llround(o.at / kFrame)));
     bool lastDrawn = false;
@@ -89,8 +115,12 @@ int runShot(const ShotOptions& o) {
             renderer.setDrawing(i == frames - 1);
             engine.frame(kFrame);
             lastDrawn = renderer.drawing();
-            for (const auto& file : due) writePicture(renderer, file);
+            const bool drawn = lastDrawn || !due.empty();
+            if (drawn) renderer.finish();  // the drawing done before the read-back is timed
+            (drawn ? phases.draw : phases.simulate) += lap(t);
+            for (const auto& file : due) writePicture(renderer, file, phases);
             due.clear();
+            t = Clock::now();
         }
     } catch (const engine::InputScriptError& e) {
         throw UsageError(e.what());
@@ -99,8 +129,19 @@ int runShot(const ShotOptions& o) {
         // The script quit before the moment asked for: picture the frame it stopped on.
         renderer.setDrawing(true);
         engine.frame(0.0);
+        renderer.finish();
+        phases.draw += lap(t);
     }
-    writePicture(renderer, o.out);
+    writePicture(renderer, o.out, phases);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "shot: %.1f ms: boot and data check %.1f, renderer start %.1f, scene load %.1f, simulate %.1f, "
+                  "draw %.1f, read back %.1f, PNG encode %.1f",
+                  phases.boot + phases.renderer + phases.load + phases.simulate + phases.draw + phases.readBack +
+                      phases.encode,
+                  phases.boot, phases.renderer, phases.load, phases.simulate, phases.draw, phases.readBack,
+                  phases.encode);
+    engine::Debug::log(line);
     return 0;
 }
 

@@ -4,7 +4,8 @@
 //   and the first pieces fill the recycled storage): heap allocations a frame and a road piece
 //   laid, and simulated seconds per wall second over the ten minutes and for their median frame;
 // - the load of a driving scene from the main menu, headless: the first in the process (what a
-//   player waits for) and the median of later ones.
+//   player waits for) and the median of later ones; and the roadside scenery that first load
+//   bakes, alone.
 // Allocations are counted by replacing the global operator new of this program (AllocationCounter).
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,10 @@
 #include <chrono>
 #include <vector>
 
+#include "content/data/Theme.h"
+#include "content/data/Tuning.h"
+#include "content/models/EnvironmentPieces.h"
+#include "engine/render/Mesh.h"
 #include "game/condition/PlayerCarFuelSystem.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
 
@@ -82,6 +87,31 @@ void BM_SceneLoad(benchmark::State& state, const char* scene) {
     state.counters["firstLoadMs"] = first * 1e3;
     state.counters["laterLoadMs"] = bench::median(later) * 1e3;
 }
+// The ten roadside pieces of a map baked afresh, as the first load of that map in a process bakes
+// them (later loads share them): the mesh building that first load waits for.
+void BM_SceneryBake(benchmark::State& state, content::Theme::Kind kind) {
+    const content::Tuning& tuning = content::Tuning::standard();
+    const content::Theme& theme = content::Theme::get(kind);
+    size_t vertices = 0;
+    for (auto _ : state) {
+        vertices = 0;
+        for (int i = 0; i < tuning.environment.poolSize; ++i) {
+            const content::EnvironmentPieces::Baked b = content::EnvironmentPieces::bake(
+                i, tuning.environment.pieceLength, tuning.light, theme, content::Theme::Lighting::Night,
+                content::EnvironmentPieces::Clearing());
+            for (const content::Visuals::Baked* m : {&b.props, &b.cover, &b.terrain})
+                for (const auto& mesh : {m->lit, m->glow})
+                    if (mesh) vertices += mesh->vertices().size();
+        }
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["perVertex"] = benchmark::Counter(static_cast<double>(vertices),
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_SceneryBake, City, content::Theme::Kind::City)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneryBake, Forest, content::Theme::Kind::Forest)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_SceneLoad, ForestScene, "ForestScene")->Iterations(8)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SceneLoad, CityNightScene, "CityNightScene")->Iterations(8)->Unit(benchmark::kMillisecond);
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 
+#include "content/models/BakeCache.h"
 #include "content/models/CarEffects.h"
 #include "content/models/ChildObject.h"
 #include "content/models/PropShapes.h"
@@ -189,53 +192,80 @@ engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning
     return makeTemplate(index, tuning, theme, lighting, Clearing());
 }
 
+EnvironmentPieces::Baked EnvironmentPieces::bake(int index, float length, const Tuning::Light& light, const Theme& theme,
+                                                 Theme::Lighting lighting, const Clearing& clearing) {
+    auto palette = [&](const std::string& slot) { return theme.color(lighting, slot); };
+    const std::set<std::string> glow =
+        lighting == Theme::Lighting::Night ? std::set<std::string>{"window", "lampHead"} : std::set<std::string>{};
+    Baked c;
+    // One builder for every road piece this thread bakes: after the first its lists have room. A
+    // piece with a clearing (a menu's scenery) gets one of its own, so the memory kept does not
+    // grow with whichever scenery a menu happens to show.
+    thread_local MeshBuilder roadside;
+    MeshBuilder own;
+    MeshBuilder& b = clearing.radius > 0.0f ? own : roadside;
+    b.clear();
+    const Layout layout = props(b, index, length, theme, lighting, clearing);
+    c.props = Visuals::bake(b, palette, glow);
+    c.lampHeads = layout.lampHeads;
+    groundCover(b, length, theme);
+    if (hasBakedLight(index)) {
+        // The light map holds the light divided by its range; the colours make up for it.
+        c.cover = Visuals::bake(
+            b, [&](const std::string& slot) { return palette(slot) * kLightmapRange; }, {}, true);
+        c.lightmap = bakeLightmap(layout, length, lighting, light);
+    } else {
+        c.cover = Visuals::bake(b, palette, {}, true);
+    }
+    terrain(b, length, theme);
+    for (int i = 0; i < 2; ++i) {
+        // Low hills on the far land; the seed keeps them with the piece.
+        const float side = i == 0 ? -1.0f : 1.0f;
+        if (theme.hasSea() && side > 0) continue;
+        const float fx = 120.0f + static_cast<float>((index * 37 + i * 53) % 130);
+        const float h = 6.0f + static_cast<float>((index * 11 + i * 7) % 14);
+        PropShapes::hill(b, glm::vec3(side * fx, 0, length * 0.5f), glm::vec2(70.0f, length * 0.9f), h);
+    }
+    c.terrain = Visuals::bake(b, palette);
+    return c;
+}
+
+namespace {
+
+// Everything a piece without a clearing is made from.
+using PieceKey = std::tuple<Theme::Kind, Theme::Lighting, int, float, float, float, float>;
+
+BakeCache<PieceKey, EnvironmentPieces::Baked>& pieceCache() {
+    // Room for several maps' pieces, day and night.
+    static BakeCache<PieceKey, EnvironmentPieces::Baked> cache(48);
+    return cache;
+}
+
+}  // namespace
+
 engine::Template EnvironmentPieces::makeTemplate(int index, const Tuning& tuning, const Theme& theme,
                                                  Theme::Lighting lighting, const Clearing& clearing) {
-    struct Cache {
-        Visuals::Baked props, cover, terrain;
-        std::shared_ptr<engine::Texture> lightmap;
-        std::vector<glm::vec3> lampHeads;
-    };
-    auto cache = std::make_shared<std::optional<Cache>>();
+    auto cache = std::make_shared<std::shared_ptr<const Baked>>();
     const Theme* th = &theme;
     const float length = tuning.environment.pieceLength;
     const Tuning::Light light = tuning.light;
     const std::string name = std::string(Theme::kindName(theme.kind())) +
                              (lighting == Theme::Lighting::Day ? "Day" : "Night") + std::to_string(index);
+    // Pieces of the game's own themes with nothing cleared are the same in every scene: made once.
+    // A clearing belongs to one scene's layout, so those pieces stay with their template.
+    const bool shared = clearing.radius <= 0.0f && th == &Theme::get(theme.kind());
     engine::Template t(
         name,
         [=](engine::GameObject& root) {
             if (!*cache) {
-                auto palette = [&](const std::string& slot) { return th->color(lighting, slot); };
-                const std::set<std::string> glow =
-                    lighting == Theme::Lighting::Night ? std::set<std::string>{"window", "lampHead"} : std::set<std::string>{};
-                Cache c;
-                MeshBuilder b;
-                const Layout layout = props(b, index, length, *th, lighting, clearing);
-                c.props = Visuals::bake(b, palette, glow);
-                c.lampHeads = layout.lampHeads;
-                groundCover(b, length, *th);
-                if (hasBakedLight(index)) {
-                    // The light map holds the light divided by its range; the colours make up for it.
-                    c.cover = Visuals::bake(
-                        b, [&](const std::string& slot) { return palette(slot) * kLightmapRange; }, {}, true);
-                    c.lightmap = bakeLightmap(layout, length, lighting, light);
-                } else {
-                    c.cover = Visuals::bake(b, palette, {}, true);
-                }
-                terrain(b, length, *th);
-                for (int i = 0; i < 2; ++i) {
-                    // Low hills on the far land; the seed keeps them with the piece.
-                    const float side = i == 0 ? -1.0f : 1.0f;
-                    if (th->hasSea() && side > 0) continue;
-                    const float fx = 120.0f + static_cast<float>((index * 37 + i * 53) % 130);
-                    const float h = 6.0f + static_cast<float>((index * 11 + i * 7) % 14);
-                    PropShapes::hill(b, glm::vec3(side * fx, 0, length * 0.5f), glm::vec2(70.0f, length * 0.9f), h);
-                }
-                c.terrain = Visuals::bake(b, palette);
-                *cache = std::move(c);
+                const auto make = [&] { return bake(index, length, light, *th, lighting, clearing); };
+                if (shared)
+                    *cache = pieceCache().get(
+                        PieceKey{th->kind(), lighting, index, length, light.pitch, light.yaw, light.intensity}, make);
+                else
+                    *cache = std::make_shared<const Baked>(make());
             }
-            const Cache& c = **cache;
+            const Baked& c = **cache;
             engine::Scene& scene = *root.scene();
             scene.createObject("SpawnPoint", &root).transform().setLocalPosition(glm::vec3(0, 0, length));
             Visuals::attach(root, c.terrain, "Terrain");

@@ -56,7 +56,18 @@ public:
     // Whether piece `index` carries baked light.
     static bool hasBakedLight(int index) { return index % 2 == 0; }
 
-    // The stored inactive template of piece `index`: its meshes are made on the first copy.
+    // What a piece draws with: its meshes, its ground cover's light map (even pieces) and where
+    // its lamps' lights go. Never changed once baked, so scenes may share one.
+    struct Baked {
+        Visuals::Baked props, cover, terrain;
+        std::shared_ptr<engine::Texture> lightmap;
+        std::vector<glm::vec3> lampHeads;
+    };
+    static Baked bake(int index, float length, const Tuning::Light& light, const Theme& theme, Theme::Lighting lighting,
+                      const Clearing& clearing);
+
+    // The stored inactive template of piece `index`: its meshes are made on the first copy; a
+    // piece of the game's own themes with no clearing is baked once per process.
     static engine::Template makeTemplate(int index, const Tuning& tuning, const Theme& theme, Theme::Lighting lighting,
                                          const Clearing& clearing);
     static engine::Template makeTemplate(int index, const Tuning& tuning, const Theme& theme, Theme::Lighting lighting);

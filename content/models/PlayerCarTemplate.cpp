@@ -3,8 +3,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "content/data/CarCatalog.h"
+#include "content/models/BakeCache.h"
 #include "content/models/CarEffects.h"
 #include "content/models/CarModel.h"
 #include "content/models/ChildObject.h"
@@ -24,6 +26,7 @@
 #include "game/condition/PlayerCollision.h"
 #include "game/condition/PlayerHealth.h"
 #include "game/effects/PlayerCarVFX.h"
+#include "game/persistence/SaveManager.h"
 #include "game/vehicle/PlayerCarPhysics.h"
 
 namespace content {
@@ -90,10 +93,7 @@ struct Meshes {
     Visuals::Baked body, wheel, headGlow, tailGlow;
 };
 
-// The car's meshes, baked by the first copy and shared by the later ones.
-const Meshes& meshes(std::optional<Meshes>& cache, const CarCatalog::Car& info, const Tuning::Car& t,
-                     const PlayerCarModel::Outline& o) {
-    if (cache) return *cache;
+Meshes bakeMeshes(const CarCatalog::Car& info, const Tuning::Car& t, const PlayerCarModel::Outline& o) {
     const glm::vec3 paint = info.paint, stripe = info.stripe;
     auto palette = [paint, stripe](const std::string& slot) { return PlayerCarModel::color(slot, paint, stripe); };
     Meshes m;
@@ -106,7 +106,21 @@ const Meshes& meshes(std::optional<Meshes>& cache, const CarCatalog::Car& info, 
     // In the lamp groups' own frames.
     m.headGlow = lampGlow(o.lampX, -0.03f, glm::vec2(0.42f, 0.11f), "lamp", palette);
     m.tailGlow = lampGlow(o.lampX, 0.025f, glm::vec2(0.48f, 0.11f), "tail", palette);
-    cache = std::move(m);
+    return m;
+}
+
+// A catalogue car's meshes follow from its index and the tuning its wheels stand on.
+using MeshKey = std::tuple<int, float, float, float, float>;
+
+// The car's meshes, baked by the first copy and shared by the later ones; the cars of the
+// game's own catalogue once per process (every driving scene and the showroom show them).
+const Meshes& meshes(std::shared_ptr<const Meshes>& cache, int carIndex, const CarCatalog::Car& info,
+                     const Tuning::Car& t, const PlayerCarModel::Outline& o) {
+    if (!cache) {
+        static BakeCache<MeshKey, Meshes> shared(2 * game::SaveManager::kCarCount);
+        cache = shared.get(MeshKey{carIndex, t.mass, t.springForce, t.springRestLength, t.wheelsRadius},
+                           [&] { return bakeMeshes(info, t, o); });
+    }
     return *cache;
 }
 
@@ -127,11 +141,11 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
     const Tuning::Car t = CarCatalog::tuned(tuning.car, info);
     const PlayerCarModel::Outline o = PlayerCarModel::outline(info.model);
     const glm::vec3 nearMissMargin = tuning.run.nearMissMargin;
-    auto cache = std::make_shared<std::optional<Meshes>>();
+    auto cache = std::make_shared<std::shared_ptr<const Meshes>>();
     engine::Template tmpl(
         "PlayerCar",
-        [t, o, info, cache, nearMissMargin](engine::GameObject& car) {
-            const Meshes& m = meshes(*cache, info, t, o);
+        [t, o, info, carIndex, cache, nearMissMargin](engine::GameObject& car) {
+            const Meshes& m = meshes(*cache, carIndex, info, t, o);
             car.setTag("Player");
             car.setLayer(engine::LayerMask::RaycastTarget);
 
@@ -189,11 +203,11 @@ engine::Template PlayerCarTemplate::model(const Tuning& tuning, int carIndex) {
     const CarCatalog::Car& info = CarCatalog::at(carIndex);
     const Tuning::Car t = CarCatalog::tuned(tuning.car, info);
     const PlayerCarModel::Outline o = PlayerCarModel::outline(info.model);
-    auto cache = std::make_shared<std::optional<Meshes>>();
+    auto cache = std::make_shared<std::shared_ptr<const Meshes>>();
     engine::Template tmpl(
         info.carName,
-        [t, o, info, cache](engine::GameObject& car) {
-            const Meshes& m = meshes(*cache, info, t, o);
+        [t, o, info, carIndex, cache](engine::GameObject& car) {
+            const Meshes& m = meshes(*cache, carIndex, info, t, o);
             dress(car, m, t);
             // Lamps lit, as a car on show is.
             auto& head = child(car, "HeadLights", glm::vec3(0, o.headY, o.length * 0.5f + 0.05f));

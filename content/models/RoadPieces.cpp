@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 
+#include "content/models/BakeCache.h"
 #include "content/models/Visuals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -127,6 +129,16 @@ Visuals::Baked RoadPieces::bake(int variant, float length, const Tuning::Road& r
     return Visuals::bake(b, [&](const std::string& slot) { return theme.color(lighting, slot); });
 }
 
+std::shared_ptr<const Visuals::Baked> RoadPieces::bakeShared(int variant, float length, const Tuning::Road& road,
+                                                             const Theme& theme, Theme::Lighting lighting) {
+    const auto make = [&] { return bake(variant, length, road, theme, lighting); };
+    if (&theme != &Theme::get(theme.kind())) return std::make_shared<const Visuals::Baked>(make());
+    // What shape() reads of the road, besides the theme, variant and length.
+    using Key = std::tuple<Theme::Kind, Theme::Lighting, int, float, float, float>;
+    static BakeCache<Key, Visuals::Baked> cache(32);
+    return cache.get(Key{theme.kind(), lighting, variant, length, road.asphaltWidth, road.groundWidth}, make);
+}
+
 void RoadPieces::dress(engine::GameObject& root, const Visuals::Baked& baked, float length, const Tuning::Road& road) {
     root.setLayer(engine::LayerMask::Ground);
     Visuals::attach(root, baked, "Surface");
@@ -155,12 +167,12 @@ void RoadPieces::dress(engine::GameObject& root, const Visuals::Baked& baked, fl
 engine::Template RoadPieces::makeTemplate(int variant, const Tuning::Road& road, const Theme& theme,
                                           Theme::Lighting lighting) {
     // Baked on the first copy and shared by all later ones.
-    auto cache = std::make_shared<std::optional<Visuals::Baked>>();
+    auto cache = std::make_shared<std::shared_ptr<const Visuals::Baked>>();
     const Theme* th = &theme;
     return engine::Template(
         variantName(variant),
         [variant, road, th, lighting, cache](engine::GameObject& root) {
-            if (!*cache) *cache = bake(variant, road.pieceLength, road, *th, lighting);
+            if (!*cache) *cache = bakeShared(variant, road.pieceLength, road, *th, lighting);
             dress(root, **cache, road.pieceLength, road);
         },
         true);

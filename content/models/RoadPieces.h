@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <string>
 
 #include "content/data/Theme.h"
@@ -33,6 +35,9 @@ public:
     // Dresses a root object as a road piece of the given length: visuals, ground collider on
     // layer "Ground", the barriers' colliders "BarrierLeft" and "BarrierRight" on the default
     // layer, a "SpawnPoint" at its end and a RoadDestroy.
+    // The same, baked once per process for the game's own themes (any other theme each call).
+    static std::shared_ptr<const Visuals::Baked> bakeShared(int variant, float length, const Tuning::Road& road,
+                                                            const Theme& theme, Theme::Lighting lighting);
     static void dress(engine::GameObject& root, const Visuals::Baked& baked, float length, const Tuning::Road& road);
     // A template of one variant; its meshes are baked on first copy and shared by every copy.
     static engine::Template makeTemplate(int variant, const Tuning::Road& road, const Theme& theme,

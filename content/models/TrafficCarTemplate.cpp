@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
+#include "content/models/BakeCache.h"
 #include "content/models/CarEffects.h"
 #include "content/models/CarModel.h"
 #include "content/models/ChildObject.h"
@@ -38,6 +40,31 @@ void lights(engine::GameObject& car, const TrafficCarModel::Dimensions& d, float
     CarEffects::tailLight(ChildObject::make(tail, "TailLight", glm::vec3(0, 0, -0.1f)), 3.5f, 3.0f);
 }
 
+struct Meshes {
+    Visuals::Baked body, tails, wheel, scratches;
+};
+using MeshKey = std::tuple<int, float, float, float, float>;
+
+Meshes bakeMeshes(TrafficCarModel::Kind kind, const TrafficCarModel::Dimensions& d, float ride, const glm::vec3& paint) {
+    auto palette = [&](const std::string& slot) { return TrafficCarModel::color(slot, paint); };
+    Meshes m;
+    MeshBuilder b;
+    // Drawn standing on the road when the springs hold the car at rest.
+    b.setFrame(glm::vec3(0, -ride, 0));
+    TrafficCarModel::body(b, kind);
+    m.body = Visuals::bake(b, palette, TrafficCarModel::glowSlots());
+    b.setFrame(glm::vec3(0, -ride, 0));
+    TrafficCarModel::tailLamps(b, kind);
+    m.tails = Visuals::bake(b, palette, {"tail"});
+    b.setFrame(glm::vec3(0, -ride, 0));
+    TrafficCarModel::scratches(b, kind);
+    m.scratches = Visuals::bake(b, palette);
+    b.resetFrame();
+    CarModel::wheel(b, glm::vec3(0, d.wheelRadius - ride, 0), d.wheelRadius);
+    m.wheel = Visuals::bake(b, palette);
+    return m;
+}
+
 }  // namespace
 
 std::string TrafficCarTemplate::templateName(TrafficCarModel::Kind kind) {
@@ -51,31 +78,15 @@ engine::Template TrafficCarTemplate::make(const Tuning::Traffic& traffic, const 
     const TrafficCarModel::Kind kind = TrafficCarModel::kindNamed(k.kind).value_or(TrafficCarModel::Kind::Saloon);
     const TrafficCarModel::Dimensions d = TrafficCarModel::dimensions(kind);
     const float ride = CarModel::rideHeight(k.mass, k.springForce, k.springRestLength, d.wheelRadius);
-    struct Meshes {
-        Visuals::Baked body, tails, wheel, scratches;
-    };
-    auto cache = std::make_shared<std::optional<Meshes>>();
+    auto cache = std::make_shared<std::shared_ptr<const Meshes>>();
     engine::Template tmpl(
         templateName(kind),
         [traffic, k, kind, d, ride, paint, cache](engine::GameObject& car) {
             if (!*cache) {
-                auto palette = [&](const std::string& slot) { return TrafficCarModel::color(slot, paint); };
-                Meshes m;
-                MeshBuilder b;
-                // Drawn standing on the road when the springs hold the car at rest.
-                b.setFrame(glm::vec3(0, -ride, 0));
-                TrafficCarModel::body(b, kind);
-                m.body = Visuals::bake(b, palette, TrafficCarModel::glowSlots());
-                b.setFrame(glm::vec3(0, -ride, 0));
-                TrafficCarModel::tailLamps(b, kind);
-                m.tails = Visuals::bake(b, palette, {"tail"});
-                b.setFrame(glm::vec3(0, -ride, 0));
-                TrafficCarModel::scratches(b, kind);
-                m.scratches = Visuals::bake(b, palette);
-                b.resetFrame();
-                CarModel::wheel(b, glm::vec3(0, d.wheelRadius - ride, 0), d.wheelRadius);
-                m.wheel = Visuals::bake(b, palette);
-                *cache = std::move(m);
+                // A kind's meshes follow from its paint and ride height: baked once per process.
+                static BakeCache<MeshKey, Meshes> shared(64);
+                *cache = shared.get(MeshKey{static_cast<int>(kind), ride, paint.x, paint.y, paint.z},
+                                    [&] { return bakeMeshes(kind, d, ride, paint); });
             }
             const Meshes& m = **cache;
             car.setTag("TrafficCar");

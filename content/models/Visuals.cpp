@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -14,12 +15,12 @@ namespace content {
 
 namespace {
 
-std::shared_ptr<engine::Mesh> weld(const std::vector<std::pair<std::string, MeshData>>& parts, const Visuals::Palette& palette,
+std::shared_ptr<engine::Mesh> weld(const std::map<std::string, MeshData>& parts, const Visuals::Palette& palette,
                                    const std::set<std::string>& slots, bool wantGlow, bool uvFromXZ) {
     MeshData all;
     size_t vertices = 0, indices = 0;
     for (const auto& [slot, m] : parts)
-        if ((slots.count(slot) != 0) == wantGlow) {
+        if (!m.empty() && (slots.count(slot) != 0) == wantGlow) {
             vertices += m.vertices.size();
             indices += m.indices.size();
         }
@@ -27,7 +28,7 @@ std::shared_ptr<engine::Mesh> weld(const std::vector<std::pair<std::string, Mesh
     all.vertices.reserve(vertices);
     all.indices.reserve(indices);
     for (const auto& [slot, m] : parts)
-        if ((slots.count(slot) != 0) == wantGlow) all.append(m, glm::vec4(palette(slot), 1.0f));
+        if (!m.empty() && (slots.count(slot) != 0) == wantGlow) all.append(m, glm::vec4(palette(slot), 1.0f));
     if (all.empty()) return nullptr;
     if (uvFromXZ) {
         glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
@@ -45,10 +46,11 @@ std::shared_ptr<engine::Mesh> weld(const std::vector<std::pair<std::string, Mesh
 
 Visuals::Baked Visuals::bake(MeshBuilder& builder, const Palette& palette, const std::set<std::string>& glowSlots,
                              bool uvFromXZ) {
-    const auto parts = builder.take();
+    // The builder keeps its lists' memory for the next bake (see MeshBuilder::clear).
     Baked b;
-    b.lit = weld(parts, palette, glowSlots, false, uvFromXZ);
-    b.glow = weld(parts, palette, glowSlots, true, false);
+    b.lit = weld(builder.slots(), palette, glowSlots, false, uvFromXZ);
+    b.glow = weld(builder.slots(), palette, glowSlots, true, false);
+    builder.clear();
     return b;
 }
 

@@ -90,6 +90,7 @@ bool AudioSystem::openDevice(std::string* error) {
     if (deviceOpen()) return true;
     if (capturing()) return false;
     std::string why;
+    bank_.ensureMade();
     mixer_.setLevels(master_, effectsBus_, engineBus_, muted_);  // before SDL's thread starts on it
     device_ = AudioDevice::open(&AudioSystem::fillFromDevice, this, why);
     if (!device_) {
@@ -118,6 +119,7 @@ bool AudioSystem::startCapture(const std::string& wavFile) {
     if (!wav_.open(wavFile, Mixer::kRate, 2)) return false;
     captureStart_ = Engine::exists() ? Engine::current().unscaledTime() : 0.0;
     captured_ = 0;
+    bank_.ensureMade();
     mixer_.setLevels(master_, effectsBus_, engineBus_, muted_);
     sendLoops();
     return true;

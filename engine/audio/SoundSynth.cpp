@@ -109,11 +109,18 @@ Sound tone(const char* name, float seconds, float hz, float peak) {
 
 }  // namespace
 
+const std::vector<SoundSynth::Maker>& SoundSynth::makers() {
+    static const std::vector<Maker> list{
+        {"engine-soft", engineSoft}, {"engine-hard", engineHard}, {"squeal", squeal}, {"rain", rain},
+        {"crash", crash},           {"explosion", explosion},     {"whoosh", whoosh}, {"fuel", fuelChime},
+        {"checkpoint", checkpointChime}, {"beep", beep},          {"go", go},         {"click", click},
+        {"pass", pass}};
+    return list;
+}
+
 std::vector<Sound> SoundSynth::all() {
     std::vector<Sound> v;
-    for (auto make : {engineSoft, engineHard, squeal, rain, crash, explosion, whoosh, fuelChime, checkpointChime, beep,
-                      go, click, pass})
-        v.push_back(make());
+    for (const Maker& m : makers()) v.push_back(m.make());
     return v;
 }
 

@@ -13,6 +13,13 @@ class SoundSynth {
 public:
     static constexpr int kRate = 48000;
 
+    // Each sound by the name it bears, with its maker, so a bank knows its names before it
+    // spends the time to make the samples.
+    struct Maker {
+        const char* name;
+        Sound (*make)();
+    };
+    static const std::vector<Maker>& makers();
     static std::vector<Sound> all();
 
     // Loops: the engine note (a soft and a hard timbre, crossfaded by the gas), tyre squeal, rain.

@@ -63,8 +63,18 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
     }
 
+    // Bullet's default pools hold 4096 contact manifolds and pair algorithms, some 4 MB written
+    // through at every world's start (each scene load); a run uses a few hundred, and past the
+    // pool Bullet falls back to the heap.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     PhysicsWorld& self;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

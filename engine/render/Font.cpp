@@ -22,6 +22,38 @@ struct Range {
 };
 constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2010, 0x35}, {0x20AC, 1}, {0x2190, 4}};
 
+// The side of the smallest square atlas, from 256 up, that holds every glyph of the ranges at this
+// size: the packing alone, range after range as the baking does it, without drawing a glyph. Baking
+// straight at that side gives the atlas that trying each side in turn would; the large sizes then
+// skip two or three full bakes that run out of room. 0 if none up to 4096 holds them.
+int smallestAtlasSide(const unsigned char* font, int step, int oversample) {
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, font, stbtt_GetFontOffsetForIndex(font, 0))) return 0;
+    std::vector<stbrp_rect> rects;
+    for (int dim = 256; dim <= 4096; dim *= 2) {
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, nullptr, dim, dim, 0, 1, nullptr)) continue;
+        stbtt_PackSetOversampling(&pc, static_cast<unsigned>(oversample), 1);
+        bool fits = true;
+        for (const Range& r : kRanges) {
+            std::vector<stbtt_packedchar> chars(static_cast<size_t>(r.count));
+            stbtt_pack_range range{};
+            range.font_size = STBTT_POINT_SIZE(static_cast<float>(step));
+            range.first_unicode_codepoint_in_range = r.first;
+            range.num_chars = r.count;
+            range.chardata_for_range = chars.data();
+            rects.assign(static_cast<size_t>(r.count), stbrp_rect{});
+            const int n = stbtt_PackFontRangesGatherRects(&pc, &info, &range, 1, rects.data());
+            stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
+            for (int i = 0; i < n && fits; ++i) fits = rects[static_cast<size_t>(i)].was_packed != 0;
+            if (!fits) break;
+        }
+        stbtt_PackEnd(&pc);
+        if (fits) return dim;
+    }
+    return 0;
+}
+
 // The next code point of a UTF-8 string; malformed bytes read as '?'.
 uint32_t nextCodepoint(std::string_view s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i++]);
@@ -107,7 +139,8 @@ Font::Atlas& Font::atlasFor(float pixelSize) {
     auto atlas = std::make_unique<Atlas>();
     atlas->size = step;
     const int oversample = step <= 32 ? 2 : 1;
-    for (int dim = 256; dim <= 4096; dim *= 2) {
+    const int smallest = smallestAtlasSide(data_.data(), step, oversample);
+    for (int dim = smallest > 0 ? smallest : 256; dim <= 4096; dim *= 2) {
         std::vector<unsigned char> alpha(static_cast<size_t>(dim) * static_cast<size_t>(dim), 0);
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, alpha.data(), dim, dim, 0, 1, nullptr)) continue;

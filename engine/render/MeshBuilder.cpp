@@ -9,26 +9,48 @@ void MeshBuilder::setFrame(const glm::vec3& origin, const glm::quat& rotation) {
     rotation_ = rotation;
 }
 
+MeshData& MeshBuilder::slot(const std::string& name) {
+    // Solids come a slot at a time (a box is six quads of one slot): skip the map walk then.
+    if (last_ && lastName_ == name) return *last_;
+    last_ = &slots_[name];
+    lastName_ = name;
+    return *last_;
+}
+
 void MeshBuilder::rawTriangle(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
     const glm::vec3 n = glm::cross(b - a, c - a);
     const float len = glm::length(n);
     if (len < 1e-9f) return;  // degenerate (the ridge of a prism)
     const glm::vec3 normal = n / len;
-    const auto base = static_cast<uint32_t>(m.vertices.size());
-    for (const glm::vec3& p : {a, b, c}) m.vertices.push_back({p, normal, glm::vec2(0.0f), glm::vec4(1.0f)});
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+    const size_t base = m.vertices.size();
+    // Grown in place and filled field by field: scene loads write a few hundred thousand of these.
+    m.vertices.resize(base + 3);
+    Mesh::Vertex* v = m.vertices.data() + base;
+    v[0].position = a;
+    v[1].position = b;
+    v[2].position = c;
+    for (int i = 0; i < 3; ++i) v[i].normal = normal;  // uv 0 and colour 1 are the defaults
+    const auto first = static_cast<uint32_t>(base);
+    const size_t at = m.indices.size();
+    m.indices.resize(at + 3);
+    m.indices[at] = first;
+    m.indices[at + 1] = first + 1;
+    m.indices[at + 2] = first + 2;
 }
 
-void MeshBuilder::triangle(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-    rawTriangle(slots_[slot], place(a), place(b), place(c));
-}
-
-void MeshBuilder::quad(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
-                       const glm::vec3& d) {
-    MeshData& m = slots_[slot];
+void MeshBuilder::rawQuad(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
     const glm::vec3 pa = place(a), pb = place(b), pc = place(c), pd = place(d);
     rawTriangle(m, pa, pb, pc);
     rawTriangle(m, pa, pc, pd);
+}
+
+void MeshBuilder::triangle(const std::string& name, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    rawTriangle(slot(name), place(a), place(b), place(c));
+}
+
+void MeshBuilder::quad(const std::string& name, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                       const glm::vec3& d) {
+    rawQuad(slot(name), a, b, c, d);
 }
 
 void MeshBuilder::flat(const std::string& slot, const glm::vec3& center, const glm::vec2& size) {
@@ -38,21 +60,22 @@ void MeshBuilder::flat(const std::string& slot, const glm::vec3& center, const g
          center + glm::vec3(hx, 0, -hz));
 }
 
-void MeshBuilder::box(const std::string& slot, const glm::vec3& center, const glm::vec3& size, const glm::quat& rotation) {
+void MeshBuilder::box(const std::string& name, const glm::vec3& center, const glm::vec3& size, const glm::quat& rotation) {
     const glm::vec3 h = size * 0.5f;
     auto c = [&](float sx, float sy, float sz) { return center + rotation * glm::vec3(sx * h.x, sy * h.y, sz * h.z); };
     // Corners named by sign: n = negative, p = positive, in x y z order.
     const glm::vec3 nnn = c(-1, -1, -1), nnp = c(-1, -1, 1), npn = c(-1, 1, -1), npp = c(-1, 1, 1);
     const glm::vec3 pnn = c(1, -1, -1), pnp = c(1, -1, 1), ppn = c(1, 1, -1), ppp = c(1, 1, 1);
-    quad(slot, npn, npp, ppp, ppn);  // +Y
-    quad(slot, nnn, pnn, pnp, nnp);  // -Y
-    quad(slot, pnn, ppn, ppp, pnp);  // +X
-    quad(slot, nnn, nnp, npp, npn);  // -X
-    quad(slot, nnp, pnp, ppp, npp);  // +Z
-    quad(slot, nnn, npn, ppn, pnn);  // -Z
+    MeshData& m = slot(name);
+    rawQuad(m, npn, npp, ppp, ppn);  // +Y
+    rawQuad(m, nnn, pnn, pnp, nnp);  // -Y
+    rawQuad(m, pnn, ppn, ppp, pnp);  // +X
+    rawQuad(m, nnn, nnp, npp, npn);  // -X
+    rawQuad(m, nnp, pnp, ppp, npp);  // +Z
+    rawQuad(m, nnn, npn, ppn, pnn);  // -Z
 }
 
-void MeshBuilder::taperedBox(const std::string& slot, const glm::vec3& base, const glm::vec2& bottomSize,
+void MeshBuilder::taperedBox(const std::string& name, const glm::vec3& base, const glm::vec2& bottomSize,
                              const glm::vec2& topSize, float height, float topOffsetZ) {
     const glm::vec2 hb = bottomSize * 0.5f, ht = topSize * 0.5f;
     const glm::vec3 top = base + glm::vec3(0, height, topOffsetZ);
@@ -60,12 +83,13 @@ void MeshBuilder::taperedBox(const std::string& slot, const glm::vec3& base, con
     const glm::vec3 pnn = base + glm::vec3(hb.x, 0, -hb.y), pnp = base + glm::vec3(hb.x, 0, hb.y);
     const glm::vec3 npn = top + glm::vec3(-ht.x, 0, -ht.y), npp = top + glm::vec3(-ht.x, 0, ht.y);
     const glm::vec3 ppn = top + glm::vec3(ht.x, 0, -ht.y), ppp = top + glm::vec3(ht.x, 0, ht.y);
-    quad(slot, npn, npp, ppp, ppn);
-    quad(slot, nnn, pnn, pnp, nnp);
-    quad(slot, pnn, ppn, ppp, pnp);
-    quad(slot, nnn, nnp, npp, npn);
-    quad(slot, nnp, pnp, ppp, npp);
-    quad(slot, nnn, npn, ppn, pnn);
+    MeshData& m = slot(name);
+    rawQuad(m, npn, npp, ppp, ppn);
+    rawQuad(m, nnn, pnn, pnp, nnp);
+    rawQuad(m, pnn, ppn, ppp, pnp);
+    rawQuad(m, nnn, nnp, npp, npn);
+    rawQuad(m, nnp, pnp, ppp, npp);
+    rawQuad(m, nnn, npn, ppn, pnn);
 }
 
 void MeshBuilder::cylinder(const std::string& slot, const glm::vec3& baseCenter, float radius, float height,
@@ -119,14 +143,14 @@ void MeshBuilder::addQuad(const std::string& slot, const glm::vec3& a, const glm
                           const glm::vec2& uvMax) {
     const glm::vec3 corners[] = {a, b, c, d};
     const glm::vec2 uvs[] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-    facingPolygon(slots_[slot], corners, uvs, normal, color);
+    facingPolygon(this->slot(slot), corners, uvs, normal, color);
 }
 
 void MeshBuilder::addTriangle(const std::string& slot, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                               const glm::vec3& normal, const glm::vec4& color) {
     const glm::vec3 corners[] = {a, b, c};
     const glm::vec2 uvs[] = {{0, 0}, {1, 0}, {0.5f, 1}};
-    facingPolygon(slots_[slot], corners, uvs, normal, color);
+    facingPolygon(this->slot(slot), corners, uvs, normal, color);
 }
 
 void MeshBuilder::addBox(const std::string& slot, const glm::vec3& center, const glm::vec3& size,
@@ -144,6 +168,12 @@ void MeshBuilder::addBox(const std::string& slot, const glm::vec3& center, const
     addQuad(slot, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {0, 0, -1}, color);
 }
 
+bool MeshBuilder::empty() const {
+    for (const auto& [name, m] : slots_)
+        if (!m.empty()) return false;
+    return true;
+}
+
 size_t MeshBuilder::triangleCount() const {
     size_t n = 0;
     for (const auto& [name, m] : slots_) n += m.triangleCount();
@@ -156,7 +186,15 @@ std::vector<std::pair<std::string, MeshData>> MeshBuilder::take() {
     for (auto& [name, m] : slots_)
         if (!m.empty()) out.emplace_back(name, std::move(m));
     slots_.clear();
+    last_ = nullptr;
     return out;
+}
+
+void MeshBuilder::clear() {
+    for (auto& [name, m] : slots_) {
+        m.vertices.clear();
+        m.indices.clear();
+    }
 }
 
 std::shared_ptr<Mesh> MeshBuilder::build() {

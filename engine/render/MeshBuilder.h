@@ -23,6 +23,29 @@ namespace engine {
 // counter-clockwise around the outward normal (right-hand rule).
 class MeshBuilder {
 public:
+    // Copies and moves carry the faces, not the last-slot shortcut (it points into its own map).
+    MeshBuilder() = default;
+    MeshBuilder(const MeshBuilder& o) : origin_(o.origin_), rotation_(o.rotation_), slots_(o.slots_) {}
+    MeshBuilder(MeshBuilder&& o) noexcept
+        : origin_(o.origin_), rotation_(o.rotation_), slots_(std::move(o.slots_)) { o.last_ = nullptr; }
+    MeshBuilder& operator=(const MeshBuilder& o) {
+        if (this != &o) {
+            origin_ = o.origin_;
+            rotation_ = o.rotation_;
+            slots_ = o.slots_;
+            last_ = nullptr;
+        }
+        return *this;
+    }
+    MeshBuilder& operator=(MeshBuilder&& o) noexcept {
+        if (this != &o) {
+            origin_ = o.origin_;
+            rotation_ = o.rotation_;
+            slots_ = std::move(o.slots_);
+            last_ = o.last_ = nullptr;
+        }
+        return *this;
+    }
     // Everything added afterwards is moved by this pose first (a local frame inside the piece).
     void setFrame(const glm::vec3& origin, const glm::quat& rotation = glm::quat(1, 0, 0, 0));
     void resetFrame() { setFrame(glm::vec3(0.0f)); }
@@ -54,16 +77,24 @@ public:
     // An axis-aligned box given by centre and size, each face with UVs 0..1.
     void addBox(const std::string& slot, const glm::vec3& center, const glm::vec3& size, const glm::vec4& color);
 
-    bool empty() const { return slots_.empty(); }
+    bool empty() const;
     size_t triangleCount() const;
     // The meshes by slot name, in name order; the builder is empty afterwards.
     std::vector<std::pair<std::string, MeshData>> take();
+    // The faces collected so far by slot name, in name order (slots emptied by clear() stay, empty).
+    const std::map<std::string, MeshData>& slots() const { return slots_; }
+    // Forgets every face but keeps the memory, so a builder reused for piece after piece stops
+    // growing its lists once it has held the largest.
+    void clear();
     // Every slot welded into one mesh, in name order; the builder is empty afterwards.
     std::shared_ptr<Mesh> build();
 
 private:
     glm::vec3 place(const glm::vec3& p) const { return origin_ + rotation_ * p; }
+    MeshData& slot(const std::string& name);
     void rawTriangle(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
+    // Two triangles, corners placed in the current frame.
+    void rawQuad(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d);
     // Corners in order around a flat polygon, each with its UV, wound to face `normal`.
     void facingPolygon(MeshData& m, std::span<const glm::vec3> corners, std::span<const glm::vec2> uvs,
                        const glm::vec3& normal, const glm::vec4& color);
@@ -71,6 +102,8 @@ private:
     glm::vec3 origin_{0.0f};
     glm::quat rotation_{1, 0, 0, 0};
     std::map<std::string, MeshData> slots_;
+    MeshData* last_ = nullptr;  // the slot written last, and its name
+    std::string lastName_;
 };
 
 }  // namespace engine

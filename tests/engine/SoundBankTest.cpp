@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/audio/WavWriter.h"
 
 namespace engine_sound_bank_test {
@@ -75,6 +76,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameSound,
                              std::replace(n.begin(), n.end(), '-', '_');
                              return n;
                          });
+
+TEST(SoundBank, NamesKnownBeforeTheSoundsAreMadeAreTheNamesTheyBear) {
+    // A bank finds sounds by the names it was given before making them; a maker whose sound is
+    // named otherwise would leave that sound unplayable once made.
+    const engine::SoundBank bank(engine::SoundSynth::makers());
+    std::vector<int> before;
+    for (const auto& m : engine::SoundSynth::makers()) before.push_back(bank.find(m.name));
+    bank.ensureMade();
+    size_t i = 0;
+    for (const auto& m : engine::SoundSynth::makers()) {
+        ASSERT_GE(before[i], 0) << m.name;
+        EXPECT_EQ(bank.find(m.name), before[i]) << m.name;
+        EXPECT_EQ(bank.at(before[i]).name, m.name);
+        EXPECT_FALSE(bank.at(before[i]).samples.empty()) << m.name;
+        ++i;
+    }
+}
 
 TEST(SoundBank, UnknownNamesAreNotFound) {
     EXPECT_EQ(engine::SoundBank::standard().find("no such sound"), -1);
