@@ -1,8 +1,9 @@
 // The CPU side of a headless run, measured against its targets:
-// - ten simulated minutes of the two-way city road at night on the autopilot, traffic at full
-//   load, the tank kept from running dry, after a minute of warm-up (the road grows to its length
-//   and the first pieces fill the recycled storage): heap allocations a frame and a road piece
-//   laid, and simulated seconds per wall second over the ten minutes and for their median frame;
+// - ten simulated minutes of a two-way road at night (the city's and the forest's) on the
+//   autopilot, traffic at full load, the tank kept from running dry, after a minute of warm-up
+//   (the road grows to its length and the first pieces fill the recycled storage): heap
+//   allocations a frame and a road piece laid, and simulated seconds per wall second over the ten
+//   minutes and for their median frame;
 // - the load of a driving scene from the main menu, headless: the first in the process (what a
 //   player waits for) and the median of later ones.
 // Allocations are counted by replacing the global operator new of this program (AllocationCounter).
@@ -21,18 +22,18 @@ namespace {
 
 using bench::AllocationCounter;
 
-// The two-way city run at night on the autopilot, started as the game starts it.
-struct CityNightRun : bench::HeadlessRun {
-    CityNightRun() : HeadlessRun("overtake-cpu-bench", "CityNightScene", {0, 1, 1}, true) {}
+// A two-way endless run at night on the autopilot, started as the game starts it.
+struct TwoWayNightRun : bench::HeadlessRun {
+    explicit TwoWayNightRun(const char* scene) : HeadlessRun("overtake-cpu-bench", scene, {0, 1, 1}, true) {}
     void keepFuel() {
         if (auto* tank = game::PlayerCarFuelSystem::Instance; tank && tank->fuel < 40.0f) tank->fuel = 100.0f;
     }
 };
 
-void BM_TenMinutesTwoWayNight(benchmark::State& state) {
+void BM_TenMinutesTwoWayNight(benchmark::State& state, const char* scene) {
     constexpr int kFrames = 10 * 60 * 60;
     for (auto _ : state) {
-        CityNightRun run;
+        TwoWayNightRun run(scene);
         auto* traffic = dynamic_cast<game::TrafficCarPoolSpawner*>(game::TrafficCarPoolSpawner::Instance);
         if (!run.roads || !traffic) return state.SkipWithError("the scene lacks its road or traffic");
         for (int i = 0; i < kFrames / 10; ++i) {
@@ -67,7 +68,8 @@ void BM_TenMinutesTwoWayNight(benchmark::State& state) {
         state.counters["medianFrameSimSecondsPerWallSecond"] = bench::HeadlessRun::kFrame / bench::median(times);
     }
 }
-BENCHMARK(BM_TenMinutesTwoWayNight)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TenMinutesTwoWayNight, CityNightScene, "CityNightScene")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TenMinutesTwoWayNight, ForestScene, "ForestScene")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoad(benchmark::State& state, const char* scene) {
     std::vector<double> later;
