@@ -13,7 +13,6 @@
 #include <chrono>
 #include <vector>
 
-#include "game/condition/PlayerCarFuelSystem.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
 
 #include "bench/HeadlessRun.h"
@@ -25,9 +24,6 @@ using bench::AllocationCounter;
 // A two-way endless run at night on the autopilot, started as the game starts it.
 struct TwoWayNightRun : bench::HeadlessRun {
     explicit TwoWayNightRun(const char* scene) : HeadlessRun("overtake-cpu-bench", scene, {0, 1, 1}, true) {}
-    void keepFuel() {
-        if (auto* tank = game::PlayerCarFuelSystem::Instance; tank && tank->fuel < 40.0f) tank->fuel = 100.0f;
-    }
 };
 
 void BM_TenMinutesTwoWayNight(benchmark::State& state, const char* scene) {
@@ -64,6 +60,7 @@ void BM_TenMinutesTwoWayNight(benchmark::State& state, const char* scene) {
         state.counters["piecesLaid"] = static_cast<double>(tally.laying);
         state.counters["framesWithoutAlloc%"] = 100.0 * static_cast<double>(tally.quiet) / n;
         state.counters["trafficActiveMean"] = traffic_ / n;
+        state.counters["runEnded"] = run.runEnded();
         state.counters["simSecondsPerWallSecond"] = n * bench::HeadlessRun::kFrame / wall;
         state.counters["medianFrameSimSecondsPerWallSecond"] = bench::HeadlessRun::kFrame / bench::median(times);
     }
