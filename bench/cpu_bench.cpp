@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <memory>
 #include <vector>
 
+#include "engine/render/RenderSystem.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
 
 #include "bench/HeadlessRun.h"
@@ -67,6 +70,43 @@ void BM_TenMinutesTwoWayNight(benchmark::State& state, const char* scene) {
 }
 BENCHMARK_CAPTURE(BM_TenMinutesTwoWayNight, CityNightScene, "CityNightScene")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TenMinutesTwoWayNight, ForestScene, "ForestScene")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same run drawn by the renderer, off screen and small (what it keeps grows with what it
+// draws, not with the pixels): a minute driven undrawn, two seconds drawn to settle, then each
+// iteration one drawn frame with its heap allocations counted.
+void BM_DrawnFrameTwoWayNight(benchmark::State& state) {
+    TwoWayNightRun run("CityNightScene");
+    engine::RenderSystem::Options o;
+    o.window.offscreen = true;
+    o.width = 320;
+    o.height = 180;
+    std::unique_ptr<engine::RenderSystem> renderer;
+    try {
+        renderer = std::make_unique<engine::RenderSystem>(run.engine, o);
+    } catch (const std::exception& e) {
+        return state.SkipWithError(e.what());
+    }
+    renderer->setDrawing(false);
+    for (int i = 0; i < 60 * 60; ++i) {
+        run.keepFuel();
+        run.engine.frame(bench::HeadlessRun::kFrame);
+    }
+    renderer->setDrawing(true);
+    for (int i = 0; i < 2 * 60; ++i) run.engine.frame(bench::HeadlessRun::kFrame);
+    renderer->finish();
+    bench::RoadLayingTally tally;
+    for (auto _ : state) {
+        run.keepFuel();
+        tally.add(run.timedFrame());
+    }
+    const double n = static_cast<double>(tally.frames);
+    state.counters["allocsPerFrame"] = static_cast<double>(tally.layingAllocs + tally.otherAllocs) / n;
+    state.counters["allocsInOtherFrames"] = static_cast<double>(tally.otherAllocs);
+    state.counters["piecesLaid"] = static_cast<double>(tally.laying);
+    state.counters["framesWithoutAlloc%"] = 100.0 * static_cast<double>(tally.quiet) / n;
+    state.counters["runEnded"] = run.runEnded();
+}
+BENCHMARK(BM_DrawnFrameTwoWayNight)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoad(benchmark::State& state, const char* scene) {
     std::vector<double> later;
