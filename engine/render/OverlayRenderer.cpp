@@ -61,7 +61,7 @@ void OverlayRenderer::text(const UiDrawList::Item& item) {
         c.pixels = item.fontPixels;
         c.maxWidth = maxWidth;
         c.bold = t.bold();
-        c.layout = Font::defaultFont(t.bold()).layout(t.text(), item.fontPixels, maxWidth);
+        Font::defaultFont(t.bold()).layout(t.text(), item.fontPixels, maxWidth, c.layout);
     }
     c.lastUsed = frame_;
     const Font::Layout& l = c.layout;
