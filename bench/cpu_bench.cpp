@@ -4,6 +4,8 @@
 //   (the road grows to its length and the first pieces fill the recycled storage): heap
 //   allocations a frame and a road piece laid, and simulated seconds per wall second over the ten
 //   minutes and for their median frame;
+// - the city run's frames drawn by the renderer off screen: heap allocations a drawn frame
+//   (the counter sees the GL driver's threads too);
 // - the load of a driving scene from the main menu, headless: the first in the process (what a
 //   player waits for) and the median of later ones.
 // Allocations are counted by replacing the global operator new of this program (AllocationCounter).
