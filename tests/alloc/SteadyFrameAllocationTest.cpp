@@ -10,6 +10,7 @@
 
 #include "game/condition/PlayerCarFuelSystem.h"
 #include "game/flow/GameManager.h"
+#include "game/scoring/TimeAttackManager.h"
 #include "support/DriveRig.h"
 
 #include "bench/AllocationCounter.h"
@@ -24,14 +25,17 @@ struct Case {
     const char* scene;
     const char* road;
     const char* daytime;
+    const char* mode = "endless";
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class SteadyFrames : public testing::TestWithParam<Case> {};
 
-// An empty tank ends the run, and with it the traffic and the road: top it up instead.
-void keepFuel() {
+// An empty tank or the time-attack clock ends the run, and with it the traffic and the road:
+// top them up instead.
+void keepRunning() {
     if (auto* tank = game::PlayerCarFuelSystem::Instance; tank && tank->fuel < 40.0f) tank->fuel = 100.0f;
+    if (auto* clock = game::TimeAttackManager::Instance; clock && clock->timer < 10.0f) clock->timer = 20.0f;
 }
 
 TEST_P(SteadyFrames, AMinuteOfDrivingAllocatesNothing) {
@@ -40,18 +44,19 @@ TEST_P(SteadyFrames, AMinuteOfDrivingAllocatesNothing) {
     o.scene = c.scene;
     o.run.road = c.road;
     o.run.daytime = c.daytime;
+    o.run.mode = c.mode;
     o.run.autopilot = true;
     o.run.seed = 7;
     DriveRig rig(o);
     const long minute = static_cast<long>(60.0 / DriveRig::kFrame);
     for (long i = 0; i < minute; ++i) {
-        keepFuel();
+        keepRunning();
         rig.frames(1);
     }
     size_t allocations = 0, framesAllocating = 0;
     long firstFrame = -1;
     for (long i = 0; i < minute; ++i) {
-        keepFuel();
+        keepRunning();
         const size_t before = AllocationCounter::allocations;
         AllocationCounter::counting = true;
         rig.frames(1);
@@ -72,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, SteadyFrames,
                          testing::Values(Case{"CityTwoWayNight", "CityNightScene", "two-way", "night"},
                                          Case{"ForestTwoWayNight", "ForestScene", "two-way", "night"},
                                          Case{"ForestOneWayDay", "ForestScene", "one-way", "day"},
-                                         Case{"BeachTwoWayDay", "BeachScene", "two-way", "day"}),
+                                         Case{"BeachTwoWayDay", "BeachScene", "two-way", "day"},
+                                         Case{"SuburbTimeAttack", "SubNightScene", "two-way", "night", "time-attack"}),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace alloc_steady_frame_allocation_test
