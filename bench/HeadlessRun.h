@@ -18,6 +18,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "game/GameExecutionOrder.h"
+#include "game/condition/PlayerCarFuelSystem.h"
+#include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/world/RoadSpawner.h"
 
@@ -64,6 +66,18 @@ public:
         sceneLoadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadBegan).count();
         if (autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());
         if (engine::GameObject* g = engine::GameObject::find("RoadSpawner")) roads = g->getComponent<game::RoadSpawner>();
+    }
+
+    // Tops the tank up before it runs dry, so that a long run stays a run: an empty tank ends it,
+    // and with it the traffic and the road (what the endless benchmarks measure).
+    static void keepFuel() {
+        if (auto* tank = game::PlayerCarFuelSystem::Instance; tank && tank->fuel < 40.0f) tank->fuel = 100.0f;
+    }
+
+    // 1 once the run has ended (a wreck, an empty tank): what follows is no longer driving.
+    static double runEnded() {
+        const game::GameManager* run = game::GameManager::Instance;
+        return run && run->gameHasEnded ? 1.0 : 0.0;
     }
 
     void seconds(double s) {

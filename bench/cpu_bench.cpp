@@ -1,8 +1,11 @@
 // The CPU side of a headless run, measured against its targets:
-// - ten simulated minutes of the two-way city road at night on the autopilot, traffic at full
-//   load, the tank kept from running dry, after a minute of warm-up (the road grows to its length
-//   and the first pieces fill the recycled storage): heap allocations a frame and a road piece
-//   laid, and simulated seconds per wall second over the ten minutes and for their median frame;
+// - ten simulated minutes of a two-way road at night (the city's and the forest's) on the
+//   autopilot, traffic at full load, the tank kept from running dry, after a minute of warm-up
+//   (the road grows to its length and the first pieces fill the recycled storage): heap
+//   allocations a frame and a road piece laid, and simulated seconds per wall second over the ten
+//   minutes and for their median frame;
+// - the city run's frames drawn by the renderer off screen: heap allocations a drawn frame
+//   (the counter sees the GL driver's threads too);
 // - the load of a driving scene from the main menu, headless: the first in the process (what a
 //   player waits for) and the median of later ones; and the roadside scenery that first load
 //   bakes, alone.
@@ -11,13 +14,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <memory>
 #include <vector>
 
 #include "content/data/Theme.h"
 #include "content/data/Tuning.h"
 #include "content/models/EnvironmentPieces.h"
 #include "engine/render/Mesh.h"
-#include "game/condition/PlayerCarFuelSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
 
 #include "bench/HeadlessRun.h"
@@ -26,18 +31,15 @@ namespace {
 
 using bench::AllocationCounter;
 
-// The two-way city run at night on the autopilot, started as the game starts it.
-struct CityNightRun : bench::HeadlessRun {
-    CityNightRun() : HeadlessRun("overtake-cpu-bench", "CityNightScene", {0, 1, 1}, true) {}
-    void keepFuel() {
-        if (auto* tank = game::PlayerCarFuelSystem::Instance; tank && tank->fuel < 40.0f) tank->fuel = 100.0f;
-    }
+// A two-way endless run at night on the autopilot, started as the game starts it.
+struct TwoWayNightRun : bench::HeadlessRun {
+    explicit TwoWayNightRun(const char* scene) : HeadlessRun("overtake-cpu-bench", scene, {0, 1, 1}, true) {}
 };
 
-void BM_TenMinutesTwoWayNight(benchmark::State& state) {
+void BM_TenMinutesTwoWayNight(benchmark::State& state, const char* scene) {
     constexpr int kFrames = 10 * 60 * 60;
     for (auto _ : state) {
-        CityNightRun run;
+        TwoWayNightRun run(scene);
         auto* traffic = dynamic_cast<game::TrafficCarPoolSpawner*>(game::TrafficCarPoolSpawner::Instance);
         if (!run.roads || !traffic) return state.SkipWithError("the scene lacks its road or traffic");
         for (int i = 0; i < kFrames / 10; ++i) {
@@ -68,11 +70,50 @@ void BM_TenMinutesTwoWayNight(benchmark::State& state) {
         state.counters["piecesLaid"] = static_cast<double>(tally.laying);
         state.counters["framesWithoutAlloc%"] = 100.0 * static_cast<double>(tally.quiet) / n;
         state.counters["trafficActiveMean"] = traffic_ / n;
+        state.counters["runEnded"] = run.runEnded();
         state.counters["simSecondsPerWallSecond"] = n * bench::HeadlessRun::kFrame / wall;
         state.counters["medianFrameSimSecondsPerWallSecond"] = bench::HeadlessRun::kFrame / bench::median(times);
     }
 }
-BENCHMARK(BM_TenMinutesTwoWayNight)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TenMinutesTwoWayNight, CityNightScene, "CityNightScene")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TenMinutesTwoWayNight, ForestScene, "ForestScene")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same run drawn by the renderer, off screen and small (what it keeps grows with what it
+// draws, not with the pixels): a minute driven undrawn, two seconds drawn to settle, then each
+// iteration one drawn frame with its heap allocations counted.
+void BM_DrawnFrameTwoWayNight(benchmark::State& state) {
+    TwoWayNightRun run("CityNightScene");
+    engine::RenderSystem::Options o;
+    o.window.offscreen = true;
+    o.width = 320;
+    o.height = 180;
+    std::unique_ptr<engine::RenderSystem> renderer;
+    try {
+        renderer = std::make_unique<engine::RenderSystem>(run.engine, o);
+    } catch (const std::exception& e) {
+        return state.SkipWithError(e.what());
+    }
+    renderer->setDrawing(false);
+    for (int i = 0; i < 60 * 60; ++i) {
+        run.keepFuel();
+        run.engine.frame(bench::HeadlessRun::kFrame);
+    }
+    renderer->setDrawing(true);
+    for (int i = 0; i < 2 * 60; ++i) run.engine.frame(bench::HeadlessRun::kFrame);
+    renderer->finish();
+    bench::RoadLayingTally tally;
+    for (auto _ : state) {
+        run.keepFuel();
+        tally.add(run.timedFrame());
+    }
+    const double n = static_cast<double>(tally.frames);
+    state.counters["allocsPerFrame"] = static_cast<double>(tally.layingAllocs + tally.otherAllocs) / n;
+    state.counters["allocsInOtherFrames"] = static_cast<double>(tally.otherAllocs);
+    state.counters["piecesLaid"] = static_cast<double>(tally.laying);
+    state.counters["framesWithoutAlloc%"] = 100.0 * static_cast<double>(tally.quiet) / n;
+    state.counters["runEnded"] = run.runEnded();
+}
+BENCHMARK(BM_DrawnFrameTwoWayNight)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoad(benchmark::State& state, const char* scene) {
     std::vector<double> later;

@@ -71,20 +71,24 @@ void BM_DrivingSceneStepFullTraffic(benchmark::State& state) {
 }
 BENCHMARK(BM_DrivingSceneStepFullTraffic)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-// A whole headless frame of the two-way night run on the autopilot, after a minute of driving:
-// traffic keeps coming both ways, road and scenery stream. A frame that lays a road piece builds
+// A whole headless frame of the two-way night run on the autopilot, after a minute of driving,
+// the tank kept from running dry: traffic keeps coming both ways, road and scenery stream. A frame that lays a road piece builds
 // a fresh copy of a template and the next frame starts its components: both may allocate and
 // are counted apart; every other frame should allocate nothing.
 void BM_TwoWayFrameFullTraffic(benchmark::State& state) {
     TwoWayRun run("overtake-traffic-bench", true);
     if (!run.traffic) return state.SkipWithError("the scene has no traffic pool");
-    run.seconds(60.0);
+    for (int i = 0; i < 60 * 60; ++i) {
+        run.keepFuel();
+        run.engine.frame(kFrame);
+    }
     std::vector<double> times;
     times.reserve(1 << 16);
     bench::RoadLayingTally tally;
     size_t allocs = 0;
     int most = 0;
     for (auto _ : state) {
+        run.keepFuel();
         const bench::HeadlessRun::Frame f = run.timedFrame();
         times.push_back(f.seconds);
         allocs += f.allocations;
@@ -102,6 +106,7 @@ void BM_TwoWayFrameFullTraffic(benchmark::State& state) {
     state.counters["allocsPerPieceLaid"] =
         tally.laying ? static_cast<double>(tally.layingAllocs) / static_cast<double>(tally.laying) : 0.0;
     state.counters["allocsInOtherFrames"] = static_cast<double>(tally.otherAllocs);
+    state.counters["runEnded"] = run.runEnded();
 }
 BENCHMARK(BM_TwoWayFrameFullTraffic)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 

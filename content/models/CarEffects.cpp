@@ -200,6 +200,8 @@ void CarEffects::smoke(engine::GameObject& obj, bool playOnAwake) {
     ps.drag = 1.0f;
     ps.rateOverTime = 60.0f;
     ps.maxParticles = 90;
+    // A pooled traffic car's smoke first goes live when the car crashes, mid-run: room now.
+    ps.reserveParticles();
 }
 
 void CarEffects::tyreTrail(engine::GameObject& obj) {

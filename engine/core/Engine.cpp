@@ -49,7 +49,7 @@ Engine::Engine() : previous_(current_) {
     for (auto& list : hooked_) list.reserve(1024);
     hookedPending_.reserve(256);
     startPending_.reserve(256);
-    routines_.reserve(128);
+    routines_.reserve(512);  // a fuel can being passed starts one a frame for 2 s
     routinesPending_.reserve(64);
     invokes_.reserve(64);
     mergeScratch_.reserve(1024);

@@ -113,6 +113,9 @@ struct PhysicsWorld::Impl {
         if (rayTargetsDirty) {
             fixedRays.clear();
             movingRays.clear();
+            // As much room as the lists of what may join: the trees grow only when those do.
+            fixedRays.reserve(colliders.capacity());
+            movingRays.reserve(colliders.capacity() + bodies.capacity());
             for (Collider* c : colliders)
                 if (c->objectInWorld_)
                     (c->owner_ ? movingRays : fixedRays)

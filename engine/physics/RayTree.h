@@ -44,6 +44,12 @@ public:
         targets_.clear();
         nodes_.clear();
     }
+    // Room for `n` targets and the nodes over them, so that building never allocates below that.
+    void reserve(size_t n) {
+        targets_.reserve(n);
+        nodes_.reserve(n);
+        order_.reserve(n);
+    }
     void add(Collider* collider, Rigidbody* body, const btBroadphaseProxy* proxy, uint64_t layers);
     // Reads every target's box from its leaf again; true when one of them changed.
     bool readBoxes();

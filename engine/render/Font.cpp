@@ -177,7 +177,17 @@ Font::Atlas& Font::atlasFor(float pixelSize) {
 
 Font::Layout Font::layout(std::string_view utf8, float pixelSize, float maxWidth) {
     Layout out;
-    if (pixelSize <= 0.0f) return out;
+    layout(utf8, pixelSize, maxWidth, out);
+    return out;
+}
+
+void Font::layout(std::string_view utf8, float pixelSize, float maxWidth, Layout& out) {
+    out.width = out.height = out.lineHeight = 0.0f;
+    if (pixelSize <= 0.0f) {
+        out.lines.clear();
+        out.atlas.reset();
+        return;
+    }
     Atlas& atlas = atlasFor(pixelSize);
     out.atlas = atlas.texture;
     out.lineHeight = lineHeight(pixelSize);
@@ -196,20 +206,28 @@ Font::Layout Font::layout(std::string_view utf8, float pixelSize, float maxWidth
     };
     auto advanceOf = [&](const stbtt_packedchar* pc) { return pc->xadvance * scale; };
 
-    // Split into paragraphs, then words, then place words on lines.
-    std::vector<std::vector<Glyph>> paragraphs(1);
+    // Split into paragraphs (runs of the glyph list, each ending where the next begins), then
+    // words, then place words on lines.
+    static thread_local std::vector<Glyph> glyphs;
+    static thread_local std::vector<size_t> paragraphEnds;
+    glyphs.clear();
+    paragraphEnds.clear();
     for (size_t i = 0; i < utf8.size();) {
         const uint32_t cp = nextCodepoint(utf8, i);
         if (cp == '\r') continue;
         if (cp == '\n') {
-            paragraphs.emplace_back();
+            paragraphEnds.push_back(glyphs.size());
             continue;
         }
-        paragraphs.back().push_back({cp == '\t' ? uint32_t(' ') : cp, glyphOf(cp == '\t' ? ' ' : cp)});
+        glyphs.push_back({cp == '\t' ? uint32_t(' ') : cp, glyphOf(cp == '\t' ? ' ' : cp)});
     }
+    paragraphEnds.push_back(glyphs.size());
 
-    auto emitLine = [&](const std::vector<Glyph>& glyphs, size_t from, size_t to) {
-        Line line;
+    size_t lines = 0;
+    auto emitLine = [&](size_t from, size_t to) {
+        if (lines == out.lines.size()) out.lines.emplace_back();
+        Line& line = out.lines[lines++];
+        line.quads.clear();
         float x = 0.0f;
         // Trailing spaces do not count toward the width (they would push centred text left).
         size_t end = to;
@@ -228,28 +246,29 @@ Font::Layout Font::layout(std::string_view utf8, float pixelSize, float maxWidth
         }
         line.width = x;
         out.width = std::max(out.width, x);
-        out.lines.push_back(std::move(line));
     };
 
-    for (const auto& para : paragraphs) {
+    size_t begin = 0;
+    for (const size_t end : paragraphEnds) {
         if (maxWidth <= 0.0f) {
-            emitLine(para, 0, para.size());
+            emitLine(begin, end);
+            begin = end;
             continue;
         }
-        size_t lineStart = 0;
+        size_t lineStart = begin;
         float lineWidth = 0.0f;
-        size_t i = 0;
-        while (i < para.size()) {
+        size_t i = begin;
+        while (i < end) {
             // One word with the spaces before it.
             size_t j = i;
             float w = 0.0f;
-            while (j < para.size() && para[j].cp == ' ') w += advanceOf(para[j++].pc);
+            while (j < end && glyphs[j].cp == ' ') w += advanceOf(glyphs[j++].pc);
             float wordW = 0.0f;
-            while (j < para.size() && para[j].cp != ' ') wordW += advanceOf(para[j++].pc);
+            while (j < end && glyphs[j].cp != ' ') wordW += advanceOf(glyphs[j++].pc);
             if (lineWidth + w + wordW > maxWidth && i > lineStart) {
-                emitLine(para, lineStart, i);
+                emitLine(lineStart, i);
                 // Drop the spaces at the break.
-                while (i < para.size() && para[i].cp == ' ') ++i;
+                while (i < end && glyphs[i].cp == ' ') ++i;
                 lineStart = i;
                 lineWidth = 0.0f;
                 continue;
@@ -257,10 +276,11 @@ Font::Layout Font::layout(std::string_view utf8, float pixelSize, float maxWidth
             lineWidth += w + wordW;
             i = j;
         }
-        emitLine(para, lineStart, para.size());
+        emitLine(lineStart, end);
+        begin = end;
     }
-    out.height = out.lineHeight * static_cast<float>(out.lines.size());
-    return out;
+    out.lines.resize(lines);
+    out.height = out.lineHeight * static_cast<float>(lines);
 }
 
 }  // namespace engine

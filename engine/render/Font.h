@@ -43,6 +43,9 @@ public:
 
     // Lines of glyphs; with maxWidth > 0 lines break at spaces to stay within it.
     Layout layout(std::string_view utf8, float pixelSize, float maxWidth = 0.0f);
+    // The same into `out`, refilling its lines in place: laying out a text that changes every
+    // frame (a display's numbers) again takes no new memory.
+    void layout(std::string_view utf8, float pixelSize, float maxWidth, Layout& out);
     float lineHeight(float pixelSize) const;
     float ascent(float pixelSize) const;
 

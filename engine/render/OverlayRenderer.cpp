@@ -61,7 +61,7 @@ void OverlayRenderer::text(const UiDrawList::Item& item) {
         c.pixels = item.fontPixels;
         c.maxWidth = maxWidth;
         c.bold = t.bold();
-        c.layout = Font::defaultFont(t.bold()).layout(t.text(), item.fontPixels, maxWidth);
+        Font::defaultFont(t.bold()).layout(t.text(), item.fontPixels, maxWidth, c.layout);
     }
     c.lastUsed = frame_;
     const Font::Layout& l = c.layout;
@@ -119,7 +119,8 @@ void OverlayRenderer::drawUi(GpuCache& cache, RenderStats& stats, int width, int
 }
 
 void OverlayRenderer::drawGui(GpuCache& cache, RenderStats& stats, int width, int height) {
-    for (const Gui::Command& c : Gui::commands()) {
+    Gui::commands(guiCommands_);
+    for (const Gui::Command& c : guiCommands_) {
         std::shared_ptr<Texture> tex = c.texture.empty() ? nullptr : TextureLibrary::find(c.texture);
         if (tex) keepAlive_.push_back(tex);
         quad(tex ? *tex : *Texture::white(), c.rect, {0.0f, 0.0f}, {1.0f, 1.0f}, c.color);

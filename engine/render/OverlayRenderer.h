@@ -9,6 +9,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/GlShader.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -63,6 +64,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<std::shared_ptr<Texture>> keepAlive_;
     std::vector<UiDrawList::Item> items_;
+    std::vector<Gui::Command> guiCommands_;
     std::unordered_map<const void*, TextCache> texts_;
     uint64_t frame_ = 0;
 };

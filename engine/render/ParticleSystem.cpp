@@ -13,7 +13,12 @@ namespace engine {
 
 ParticleSystem::ParticleSystem() { material = nullptr; }
 
-void ParticleSystem::join(RenderWorld& world, int& slot) { world.particleSystems.add(this, slot); }
+void ParticleSystem::join(RenderWorld& world, int& slot) {
+    // Room for every particle it may hold, from the first time it is live: the smoke of a car
+    // that crashes later would otherwise grow its list in the middle of a run.
+    reserveParticles();
+    world.particleSystems.add(this, slot);
+}
 void ParticleSystem::leave(RenderWorld& world, int& slot) { world.particleSystems.remove(slot); }
 
 template <class F>

@@ -25,6 +25,10 @@ public:
         slots_.pop_back();
         slot = -1;
     }
+    void reserve(size_t n) {
+        items_.reserve(n);
+        slots_.reserve(n);
+    }
     const std::vector<T*>& items() const { return items_; }
     size_t size() const { return items_.size(); }
 

@@ -26,6 +26,8 @@ public:
     // The current engine's render world if there is an engine and it has one, else null.
     static RenderWorld* find();
 
+    RenderWorld();
+
     RenderRegistry<Camera> cameras;
     RenderRegistry<Light> lights;
     RenderRegistry<MeshRenderer> meshRenderers;

@@ -467,7 +467,8 @@ void SceneRenderer::buildSprites(const Camera& camera, RenderWorld& world, Rende
         push(d, uvd, cd);
     };
 
-    std::vector<ParticleSystem*> systems(world.particleSystems.items().begin(), world.particleSystems.items().end());
+    std::vector<ParticleSystem*>& systems = spriteSystems_;
+    systems.assign(world.particleSystems.items().begin(), world.particleSystems.items().end());
     std::sort(systems.begin(), systems.end(), [](const ParticleSystem* a, const ParticleSystem* b) {
         const uint64_t ma = a->material ? a->material->serial() : 0, mb = b->material ? b->material->serial() : 0;
         return ma != mb ? ma < mb : a->id() < b->id();

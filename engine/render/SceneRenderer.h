@@ -16,6 +16,7 @@ class Camera;
 class GpuCache;
 class Material;
 class Mesh;
+class ParticleSystem;
 class PassTimer;
 class RenderWorld;
 struct Frustum;
@@ -132,6 +133,7 @@ private:
     std::vector<Instance> upload_;
     std::vector<SpriteVertex> spriteVertices_;
     std::vector<SpriteBatch> spriteBatches_;
+    std::vector<ParticleSystem*> spriteSystems_;  // this frame's, in drawing order; kept for its room
     // One trail's points and times at a time, kept so drawing trails allocates once.
     std::vector<glm::vec3> trailPoints_;
     std::vector<double> trailTimes_;

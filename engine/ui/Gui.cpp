@@ -18,12 +18,18 @@ void Gui::drawTexture(const Rect& screenRect, std::string_view texture) {
 }
 
 std::vector<Gui::Command> Gui::commands() {
-    std::vector<Command> out = UiSystem::current().guiCommands();
-    std::stable_sort(out.begin(), out.end(), [](const Command& a, const Command& b) {
+    std::vector<Command> out;
+    commands(out);
+    return out;
+}
+
+void Gui::commands(std::vector<Command>& out) {
+    out = UiSystem::current().guiCommands();
+    // The call order makes every key distinct, so a plain sort (no buffer from the heap) keeps ties in order.
+    std::sort(out.begin(), out.end(), [](const Command& a, const Command& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.sequence < b.sequence;
     });
-    return out;
 }
 
 }  // namespace engine

@@ -37,6 +37,7 @@ public:
 
     // This frame's commands in drawing order: higher depth first, then call order.
     static std::vector<Command> commands();
+    static void commands(std::vector<Command>& out);  // into out, reusing its storage
 };
 
 }  // namespace engine

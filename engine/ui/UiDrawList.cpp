@@ -63,9 +63,12 @@ std::vector<UiDrawList::Item> UiDrawList::collect() {
 void UiDrawList::collect(std::vector<Item>& out) {
     out.clear();
     UiSystem& ui = UiSystem::current();
-    std::vector<const Button*> buttons;
+    // Kept from frame to frame: the overlay collects every frame.
+    static thread_local std::vector<Canvas*> canvases;
+    static thread_local std::vector<const Button*> buttons;
+    ui.canvases(canvases);
     const float h = static_cast<float>(ui.screenHeight());
-    for (Canvas* canvas : ui.canvases()) {
+    for (Canvas* canvas : canvases) {
         const size_t first = out.size();
         buttons.clear();
         const glm::vec2 size = canvas->size();

@@ -16,13 +16,19 @@ void UiSystem::setScreenSize(int width, int height) {
 
 std::vector<Canvas*> UiSystem::canvases() const {
     std::vector<Canvas*> out;
+    canvases(out);
+    return out;
+}
+
+void UiSystem::canvases(std::vector<Canvas*>& out) const {
+    out.clear();
     for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Ids are unique, so a plain sort (no buffer from the heap) gives the one order there is.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
         return a->id() < b->id();
     });
-    return out;
 }
 
 void UiSystem::addCanvas(Canvas& c) {

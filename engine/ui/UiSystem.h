@@ -27,6 +27,7 @@ public:
 
     // Root canvases that are active and enabled, in draw order (sortingOrder, then creation).
     std::vector<Canvas*> canvases() const;
+    void canvases(std::vector<Canvas*>& out) const;  // into out, reusing its storage
     void addCanvas(Canvas& c);
     void removeCanvas(Canvas& c);
 

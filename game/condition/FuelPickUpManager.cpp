@@ -1,5 +1,7 @@
 #include "game/condition/FuelPickUpManager.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/glm.hpp>
@@ -12,9 +14,26 @@
 
 namespace game {
 
+namespace {
+constexpr float kClearAfter = 2.0f;  // seconds from passing a can to clearing it
+constexpr int kMostFramesKept = 320;
+}  // namespace
+
 void FuelPickUpManager::onStart() {
     player = engine::GameObject::findWithTag("Player");
     playerCarFuelSystem = player ? player->getComponent<PlayerCarFuelSystem>() : nullptr;
+    keepRoutineFrames();
+}
+
+void FuelPickUpManager::keepRoutineFrames() {
+    // Passing a can starts a routine a frame until the first ends, 2 s on: some 120 at once. Their
+    // frames come from the engine's frame pool and go back to it; making that many here, never
+    // started, leaves them in the pool, so no pass takes memory from the heap mid-run. Once the
+    // pool holds them this takes nothing new.
+    const float frame = engine::Time::deltaTime() > 0.0f ? engine::Time::deltaTime() : 1.0f / 60.0f;
+    const int count = std::min(static_cast<int>(std::ceil(kClearAfter / frame)) + 8, kMostFramesKept);
+    std::array<engine::Routine, kMostFramesKept> made;
+    for (int i = 0; i < count; ++i) made[static_cast<size_t>(i)] = FuelTankDisable();
 }
 
 void FuelPickUpManager::onFrame() {
@@ -50,7 +69,7 @@ void FuelPickUpManager::onTriggerEnter(engine::Collider& other) {
 }
 
 engine::Routine FuelPickUpManager::FuelTankDisable() {
-    co_await engine::waitSeconds(2.0f);
+    co_await engine::waitSeconds(kClearAfter);
     gameObject().setActive(false);
     placeNextCan();
 }

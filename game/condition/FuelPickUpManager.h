@@ -35,6 +35,7 @@ private:
     // True once the car has drawn level with the can (the road runs along +Z from the origin).
     bool passed() const;
     void placeNextCan();
+    void keepRoutineFrames();
 
     engine::GameObject* player = nullptr;
     PlayerCarFuelSystem* playerCarFuelSystem = nullptr;

@@ -12,6 +12,19 @@
 
 namespace game {
 
+namespace {
+constexpr size_t kForwardRaysKept = 8;  // a car's ForwardRays group and what it holds
+}  // namespace
+
+TrafficCarPhysics::TrafficCarPhysics() {
+    // A pooled car first starts mid-run, when the pool first sends it out; the pool is made at
+    // load, and so is the room for the lists its start fills.
+    allWheelsTransform.reserve(4);
+    frontWheelsTransform.reserve(2);
+    rearWheelsTransform.reserve(2);
+    forwardRayTransforms.reserve(kForwardRaysKept);
+}
+
 void TrafficCarPhysics::reportOnce(const char* what) {
     if (reported_) return;
     reported_ = true;

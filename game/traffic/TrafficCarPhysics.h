@@ -16,6 +16,7 @@ public:
     int32_t trafficForwardRayLength = 0;
     uint32_t targetLayerMask = 0;
 
+    TrafficCarPhysics();
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;

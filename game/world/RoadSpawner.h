@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RecycledBlocks.h"
 #include "engine/core/Script.h"
 #include "engine/core/Template.h"
 
@@ -50,7 +51,8 @@ private:
     void releaseOnePassedPiece();
     void stopWithError(const std::string& text);
 
-    std::deque<engine::GameObject*> pieces_;
+    // Recycled blocks: used as a queue, a deque takes a new block every few dozen pieces.
+    std::deque<engine::GameObject*, engine::RecycledAllocator<engine::GameObject*>> pieces_;
 };
 
 }  // namespace game
