@@ -29,6 +29,8 @@ void PhysicsRayQuery::consider(Collider* c, Rigidbody* body) {
     hit_.distance = t;
     hit_.collider = c;
     hit_.rigidbody = body;
+    // Below every entry distance: nothing left is walked.
+    if (anyHit_) best_ = -1.0f;
 }
 
 void PhysicsRayQuery::visit(const RayTree::Target& t) {

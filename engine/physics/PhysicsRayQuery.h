@@ -28,14 +28,16 @@ public:
         float t;
     };
 
-    // `unitDir` of length one, `maxDistance` finite.
+    // `unitDir` of length one, `maxDistance` finite. With `anyHit` the walk ends at the first hit
+    // it meets, nearest or not (for rays that only ask whether they hit).
     PhysicsRayQuery(const glm::vec3& origin, const glm::vec3& unitDir, float maxDistance, uint32_t mask,
-                    bool hitTriggers)
+                    bool hitTriggers, bool anyHit = false)
         : origin_(origin),
           dir_(unitDir),
           maxDistance_(maxDistance),
           mask_(mask),
           hitTriggers_(hitTriggers),
+          anyHit_(anyHit),
           best_(std::numeric_limits<float>::infinity()) {
         for (int k = 0; k < 3; ++k) {
             o4_[k] = _mm_set1_ps(origin_[k]);
@@ -68,6 +70,7 @@ private:
     float maxDistance_;
     uint32_t mask_;
     bool hitTriggers_;
+    bool anyHit_;
     float best_;
     uint64_t bestId_ = 0;
     uint64_t layers_;  // the mask as tree layer bits, triggers' half only when they are hit

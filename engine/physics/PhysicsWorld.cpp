@@ -534,6 +534,16 @@ void PhysicsWorld::sceneUnloaded() { impl_->contacts.dropNews(); }
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                            RaycastHit& hit, QueryTriggerInteraction triggers) {
+    return cast(origin, direction, maxDistance, layerMask, &hit, triggers);
+}
+
+bool PhysicsWorld::raycastAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              uint32_t layerMask, QueryTriggerInteraction triggers) {
+    return cast(origin, direction, maxDistance, layerMask, nullptr, triggers);
+}
+
+bool PhysicsWorld::cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                        RaycastHit* hit, QueryTriggerInteraction triggers) {
     Impl& m = *impl_;
     if (!(maxDistance >= 0.0f)) return false;
     if (m.syncDue()) m.sync();
@@ -541,21 +551,24 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
     const float reach = std::min(maxDistance, kLongestRay);
     const RayCache::Ray ray{origin, direction, layerMask, hitTriggers, GameObject::layerChangeCount()};
-    switch (m.rayCache.find(ray, reach, hit)) {
+    RaycastHit unused;
+    switch (m.rayCache.find(ray, reach, hit ? *hit : unused)) {
         case RayCache::Answer::Hit: return true;
         case RayCache::Answer::Miss: return false;
         case RayCache::Answer::Unknown: break;
     }
     const float len = glm::length(direction);
     if (!(len > 0.0f) || std::isnan(origin.x + origin.y + origin.z)) return false;
-    PhysicsRayQuery q(origin, direction * (1.0f / len), reach, layerMask, hitTriggers);
+    const bool anyHit = hit == nullptr;
+    PhysicsRayQuery q(origin, direction * (1.0f / len), reach, layerMask, hitTriggers, anyHit);
     // Static geometry first: its hit (the road) prunes most of what moves.
     m.refreshRayTrees();
     q.walk(m.fixedRays, m.rayStack);
-    q.walk(m.movingRays, m.rayStack);
-    m.rayCache.store(ray, reach, q.hit());
+    if (!(anyHit && q.hit().collider)) q.walk(m.movingRays, m.rayStack);
+    // Any hit is not the nearest, so only a miss is worth keeping for rays that ask for a record.
+    if (!anyHit || !q.hit().collider) m.rayCache.store(ray, reach, q.hit());
     if (!q.hit().collider) return false;
-    hit = q.hit();
+    if (hit) *hit = q.hit();
     return true;
 }
 
