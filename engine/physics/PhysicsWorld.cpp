@@ -9,6 +9,7 @@
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/DbvtBottomUp.h"
 #include "engine/physics/PhysicsRayQuery.h"
 #include "engine/physics/RayCache.h"
 #include "engine/physics/RayTree.h"
@@ -89,6 +90,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> scratch;
     std::vector<Collider*> watched;  // static colliders and colliders on a body's child objects
     int balancedStaticLeaves = -1;  // leaf count of the static tree when last rebalanced
+    DbvtBottomUp balancer;
 
     // ----- ray trees
 
@@ -522,7 +524,7 @@ void PhysicsWorld::physicsStep(float dt) {
     // walks this tree, so the shape of it is part of what a run does.
     btDbvt& fixed = m.broadphase.m_sets[1];
     if (fixed.m_leaves != m.balancedStaticLeaves) {
-        fixed.optimizeTopDown();
+        m.balancer.rebuild(fixed);
         m.balancedStaticLeaves = fixed.m_leaves;
     }
     m.writeBack();
