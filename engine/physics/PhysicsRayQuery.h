@@ -51,8 +51,10 @@ public:
     // Walks one tree. The stack is the caller's, kept from ray to ray so that walks do not allocate.
     void walk(const RayTree& tree, std::vector<Pending>& stack);
 
-    // The nearest hit so far; its collider is null while there is none.
-    const RaycastHit& hit() const { return hit_; }
+    bool found() const { return hit_.collider != nullptr; }
+    // The nearest hit after the walks; its collider is null when there is none. Its point and
+    // normal are worked out here, for the winner alone rather than for every nearer candidate.
+    const RaycastHit& hit();
 
 private:
     // Stands in for 1 / 0 in the slab tests (as Bullet does), so no 0 * infinity arises.
@@ -74,7 +76,8 @@ private:
     float best_;
     uint64_t bestId_ = 0;
     uint64_t layers_;  // the mask as tree layer bits, triggers' half only when they are hit
-    RaycastHit hit_;
+    RaycastHit hit_;           // point and normal filled in by hit()
+    glm::vec3 shapeNormal_{};  // the winner's normal in its shape's frame
     __m128 o4_[3];    // origin, per axis in all four lanes
     __m128 inv4_[3];  // 1 / direction, likewise
     __m128i solidMask4_;    // the mask in all four lanes

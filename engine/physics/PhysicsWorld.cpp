@@ -566,11 +566,16 @@ bool PhysicsWorld::cast(const glm::vec3& origin, const glm::vec3& direction, flo
     // Static geometry first: its hit (the road) prunes most of what moves.
     m.refreshRayTrees();
     q.walk(m.fixedRays, m.rayStack);
-    if (!(anyHit && q.hit().collider)) q.walk(m.movingRays, m.rayStack);
-    // Any hit is not the nearest, so only a miss is worth keeping for rays that ask for a record.
-    if (!anyHit || !q.hit().collider) m.rayCache.store(ray, reach, q.hit());
-    if (!q.hit().collider) return false;
-    if (hit) *hit = q.hit();
+    if (!(anyHit && q.found())) q.walk(m.movingRays, m.rayStack);
+    if (anyHit) {
+        // Any hit is not the nearest, so only a miss is worth keeping for rays that ask for a record.
+        if (!q.found()) m.rayCache.store(ray, reach, q.hit());
+        return q.found();
+    }
+    const RaycastHit& found = q.hit();
+    m.rayCache.store(ray, reach, found);
+    if (!found.collider) return false;
+    *hit = found;
     return true;
 }
 
