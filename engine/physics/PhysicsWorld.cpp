@@ -52,6 +52,20 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Bullet's world, less one pass: before the collision detection it predicts every body's
+    // motion once more to make contacts ahead for continuous collision, which no body of ours
+    // asks for; without it the pass leaves only each body's hit fraction reset.
+    struct World : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void createPredictiveContacts(btScalar timeStep) override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+                if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f)
+                    return btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            releasePredictiveContacts();
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+        }
+    };
+
     explicit Impl(PhysicsWorld& owner) : self(owner) {
         world.setGravity(toBt(owner.gravity_));
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -69,7 +83,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape placeholder{0.01f};  // the shape of a body without solid colliders
     SameBodyFilter filter;
 
