@@ -52,11 +52,22 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // Bullet's world, less one pass: before the collision detection it predicts every body's
-    // motion once more to make contacts ahead for continuous collision, which no body of ours
-    // asks for; without it the pass leaves only each body's hit fraction reset.
+    // Bullet's world, less two things that change nothing for our bodies:
+    // - its damping, two powers a body a step, multiplies by exactly one at damping 0, which every
+    //   body of ours has (drag is ours, and none is made with Bullet's additional damping);
+    // - before the collision detection it predicts every body's motion once more to make contacts
+    //   ahead for continuous collision, which no body asks for; without it the pass leaves only
+    //   each body's hit fraction reset.
     struct World : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void predictUnconstraintMotion(btScalar timeStep) override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                btRigidBody* body = m_nonStaticRigidBodies[i];
+                if (body->isStaticOrKinematicObject()) continue;
+                if (body->getLinearDamping() != 0.0f || body->getAngularDamping() != 0.0f) body->applyDamping(timeStep);
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            }
+        }
         void createPredictiveContacts(btScalar timeStep) override {
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
                 if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f)
