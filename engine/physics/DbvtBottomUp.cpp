@@ -43,6 +43,17 @@ void DbvtBottomUp::gather(btDbvt& tree, btDbvtNode* node) {
     }
 }
 
+void DbvtBottomUp::scanRow(int i, int count) {
+    rowLeast_[i] = SIMD_INFINITY;
+    rowAt_[i] = -1;
+    const float* row = &cost(i, 0);
+    for (int j = i + 1; j < count; ++j)
+        if (row[j] < rowLeast_[i]) {
+            rowLeast_[i] = row[j];
+            rowAt_[i] = j;
+        }
+}
+
 void DbvtBottomUp::rebuild(btDbvt& tree) {
     if (!tree.m_root) return;
     if (tree.m_leaves > kMostLeaves) return tree.optimizeTopDown(kMostLeaves);
@@ -50,21 +61,22 @@ void DbvtBottomUp::rebuild(btDbvt& tree) {
     gather(tree, tree.m_root);
     int count = static_cast<int>(leaves_.size());
     costs_.resize(static_cast<size_t>(kMostLeaves) * kMostLeaves);
+    rowLeast_.resize(kMostLeaves);
+    rowAt_.resize(kMostLeaves);
     for (int i = 0; i < count; ++i)
         for (int j = i + 1; j < count; ++j) cost(i, j) = size(leaves_[i]->volume, leaves_[j]->volume);
+    for (int i = 0; i < count; ++i) scanRow(i, count);
     while (count > 1) {
-        // The first smallest pair in Bullet's scan order (rows, then columns).
+        // The first smallest pair in Bullet's scan order (rows, then columns): the first row
+        // holding the least of the rows' least, at that row's first.
         float least = SIMD_INFINITY;
         int a = -1, b = -1;
-        for (int i = 0; i < count; ++i) {
-            const float* row = &cost(i, 0);
-            for (int j = i + 1; j < count; ++j)
-                if (row[j] < least) {
-                    least = row[j];
-                    a = i;
-                    b = j;
-                }
-        }
+        for (int i = 0; i < count; ++i)
+            if (rowLeast_[i] < least) {
+                least = rowLeast_[i];
+                a = i;
+                b = rowAt_[i];
+            }
         btDbvtNode* p = make(tree);
         p->parent = nullptr;
         p->childs[0] = leaves_[a];
@@ -92,6 +104,22 @@ void DbvtBottomUp::rebuild(btDbvt& tree) {
                 cost(k, a) = size(leaves_[k]->volume, leaves_[a]->volume);
             else if (k > a)
                 cost(a, k) = size(leaves_[a]->volume, leaves_[k]->volume);
+        }
+        // Rows whose least was in a changed or vanished column are looked through again; the
+        // others keep theirs unless a changed column now beats it.
+        for (int k = 0; k < count; ++k) {
+            if (k == a || k == b || rowAt_[k] == a || rowAt_[k] == b || rowAt_[k] == last) {
+                scanRow(k, count);
+                continue;
+            }
+            for (const int j : {a, b})
+                if (k < j && j < count) {
+                    const float v = cost(k, j);
+                    if (v < rowLeast_[k] || (v == rowLeast_[k] && j < rowAt_[k])) {
+                        rowLeast_[k] = v;
+                        rowAt_[k] = j;
+                    }
+                }
         }
     }
     tree.m_root = leaves_[0];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -49,12 +50,14 @@ std::vector<Box> road(int pieces) {
     return out;
 }
 
-// Boxes of many sizes strewn along the road; a small generator of its own keeps the draws fixed.
-std::vector<Box> scattered(int n, uint32_t seed) {
+// Boxes of many sizes strewn along the road (whole metres: many pairs tie); a small generator of
+// its own keeps the draws fixed.
+std::vector<Box> scattered(int n, uint32_t seed, bool whole = false) {
     uint32_t state = seed;
     auto draw = [&](float lo, float hi) {
         state = state * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+        const float v = lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+        return whole ? std::round(v) + 1.0f : v;
     };
     std::vector<Box> out;
     for (int i = 0; i < n; ++i) {
@@ -78,6 +81,8 @@ TEST(DbvtBottomUp, BuildsBulletsOwnTree) {
         {"identical boxes, every pair ties", identical(20)},
         {"a road of 18 pieces", road(18)},
         {"scattered scenery", scattered(90, 11)},
+        {"scattered in whole metres, many ties", scattered(70, 12, true)},
+        {"few, in whole metres", scattered(9, 13, true)},
         {"as many as the bottom-up build takes", scattered(DbvtBottomUp::kMostLeaves, 3)},
         {"more: Bullet's top-down split", scattered(DbvtBottomUp::kMostLeaves + 40, 4)},
     };
