@@ -25,19 +25,12 @@ void PhysicsRayQuery::consider(Collider* c, Rigidbody* body) {
     best_ = t;
     bestId_ = c->id();
     shapeNormal_ = n;
+    winnerToShape_ = &c->worldToShape_;
     hit_.distance = t;
     hit_.collider = c;
     hit_.rigidbody = body;
     // Below every entry distance: nothing left is walked.
     if (anyHit_) best_ = -1.0f;
-}
-
-const RaycastHit& PhysicsRayQuery::hit() {
-    if (hit_.collider) {
-        hit_.point = origin_ + dir_ * hit_.distance;
-        hit_.normal = glm::transpose(hit_.collider->worldToShape_) * shapeNormal_;
-    }
-    return hit_;
 }
 
 void PhysicsRayQuery::visit(const RayTree::Target& t) {

@@ -54,7 +54,13 @@ public:
     bool found() const { return hit_.collider != nullptr; }
     // The nearest hit after the walks; its collider is null when there is none. Its point and
     // normal are worked out here, for the winner alone rather than for every nearer candidate.
-    const RaycastHit& hit();
+    const RaycastHit& hit() {
+        if (hit_.collider) {
+            hit_.point = origin_ + dir_ * hit_.distance;
+            hit_.normal = glm::transpose(*winnerToShape_) * shapeNormal_;
+        }
+        return hit_;
+    }
 
 private:
     // Stands in for 1 / 0 in the slab tests (as Bullet does), so no 0 * infinity arises.
@@ -78,6 +84,7 @@ private:
     uint64_t layers_;  // the mask as tree layer bits, triggers' half only when they are hit
     RaycastHit hit_;           // point and normal filled in by hit()
     glm::vec3 shapeNormal_{};  // the winner's normal in its shape's frame
+    const glm::mat3* winnerToShape_ = nullptr;  // and that frame (its collider's worldToShape_)
     __m128 o4_[3];    // origin, per axis in all four lanes
     __m128 inv4_[3];  // 1 / direction, likewise
     __m128i solidMask4_;    // the mask in all four lanes
