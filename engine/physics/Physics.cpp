@@ -22,8 +22,7 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction triggers) {
-    RaycastHit hit;
-    return PhysicsWorld::current().raycast(origin, direction, maxDistance, layerMask, hit, triggers);
+    return PhysicsWorld::current().raycastAny(origin, direction, maxDistance, layerMask, triggers);
 }
 
 glm::vec3 Physics::gravity() { return PhysicsWorld::current().gravity(); }

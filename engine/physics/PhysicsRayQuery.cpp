@@ -24,11 +24,13 @@ void PhysicsRayQuery::consider(Collider* c, Rigidbody* body) {
     if (t > best_ || (t == best_ && c->id() > bestId_)) return;
     best_ = t;
     bestId_ = c->id();
-    hit_.point = origin_ + dir_ * t;
-    hit_.normal = glm::transpose(c->worldToShape_) * n;
+    shapeNormal_ = n;
+    winnerToShape_ = &c->worldToShape_;
     hit_.distance = t;
     hit_.collider = c;
     hit_.rigidbody = body;
+    // Below every entry distance: nothing left is walked.
+    if (anyHit_) best_ = -1.0f;
 }
 
 void PhysicsRayQuery::visit(const RayTree::Target& t) {

@@ -28,14 +28,16 @@ public:
         float t;
     };
 
-    // `unitDir` of length one, `maxDistance` finite.
+    // `unitDir` of length one, `maxDistance` finite. With `anyHit` the walk ends at the first hit
+    // it meets, nearest or not (for rays that only ask whether they hit).
     PhysicsRayQuery(const glm::vec3& origin, const glm::vec3& unitDir, float maxDistance, uint32_t mask,
-                    bool hitTriggers)
+                    bool hitTriggers, bool anyHit = false)
         : origin_(origin),
           dir_(unitDir),
           maxDistance_(maxDistance),
           mask_(mask),
           hitTriggers_(hitTriggers),
+          anyHit_(anyHit),
           best_(std::numeric_limits<float>::infinity()) {
         for (int k = 0; k < 3; ++k) {
             o4_[k] = _mm_set1_ps(origin_[k]);
@@ -49,8 +51,16 @@ public:
     // Walks one tree. The stack is the caller's, kept from ray to ray so that walks do not allocate.
     void walk(const RayTree& tree, std::vector<Pending>& stack);
 
-    // The nearest hit so far; its collider is null while there is none.
-    const RaycastHit& hit() const { return hit_; }
+    bool found() const { return hit_.collider != nullptr; }
+    // The nearest hit after the walks; its collider is null when there is none. Its point and
+    // normal are worked out here, for the winner alone rather than for every nearer candidate.
+    const RaycastHit& hit() {
+        if (hit_.collider) {
+            hit_.point = origin_ + dir_ * hit_.distance;
+            hit_.normal = glm::transpose(*winnerToShape_) * shapeNormal_;
+        }
+        return hit_;
+    }
 
 private:
     // Stands in for 1 / 0 in the slab tests (as Bullet does), so no 0 * infinity arises.
@@ -68,10 +78,13 @@ private:
     float maxDistance_;
     uint32_t mask_;
     bool hitTriggers_;
+    bool anyHit_;
     float best_;
     uint64_t bestId_ = 0;
     uint64_t layers_;  // the mask as tree layer bits, triggers' half only when they are hit
-    RaycastHit hit_;
+    RaycastHit hit_;           // point and normal filled in by hit()
+    glm::vec3 shapeNormal_{};  // the winner's normal in its shape's frame
+    const glm::mat3* winnerToShape_ = nullptr;  // and that frame (its collider's worldToShape_)
     __m128 o4_[3];    // origin, per axis in all four lanes
     __m128 inv4_[3];  // 1 / direction, likewise
     __m128i solidMask4_;    // the mask in all four lanes

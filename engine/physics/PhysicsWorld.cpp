@@ -9,6 +9,7 @@
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/DbvtBottomUp.h"
 #include "engine/physics/PhysicsRayQuery.h"
 #include "engine/physics/RayCache.h"
 #include "engine/physics/RayTree.h"
@@ -51,6 +52,31 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Bullet's world, less two things that change nothing for our bodies:
+    // - its damping, two powers a body a step, multiplies by exactly one at damping 0, which every
+    //   body of ours has (drag is ours, and none is made with Bullet's additional damping);
+    // - before the collision detection it predicts every body's motion once more to make contacts
+    //   ahead for continuous collision, which no body asks for; without it the pass leaves only
+    //   each body's hit fraction reset.
+    struct World : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void predictUnconstraintMotion(btScalar timeStep) override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                btRigidBody* body = m_nonStaticRigidBodies[i];
+                if (body->isStaticOrKinematicObject()) continue;
+                if (body->getLinearDamping() != 0.0f || body->getAngularDamping() != 0.0f) body->applyDamping(timeStep);
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            }
+        }
+        void createPredictiveContacts(btScalar timeStep) override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+                if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f)
+                    return btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            releasePredictiveContacts();
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+        }
+    };
+
     explicit Impl(PhysicsWorld& owner) : self(owner) {
         world.setGravity(toBt(owner.gravity_));
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -78,7 +104,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape placeholder{0.01f};  // the shape of a body without solid colliders
     SameBodyFilter filter;
 
@@ -99,6 +125,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> scratch;
     std::vector<Collider*> watched;  // static colliders and colliders on a body's child objects
     int balancedStaticLeaves = -1;  // leaf count of the static tree when last rebalanced
+    DbvtBottomUp balancer;
 
     // ----- ray trees
 
@@ -535,7 +562,7 @@ void PhysicsWorld::physicsStep(float dt) {
     // walks this tree, so the shape of it is part of what a run does.
     btDbvt& fixed = m.broadphase.m_sets[1];
     if (fixed.m_leaves != m.balancedStaticLeaves) {
-        fixed.optimizeTopDown();
+        m.balancer.rebuild(fixed);
         m.balancedStaticLeaves = fixed.m_leaves;
     }
     m.writeBack();
@@ -547,6 +574,16 @@ void PhysicsWorld::sceneUnloaded() { impl_->contacts.dropNews(); }
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                            RaycastHit& hit, QueryTriggerInteraction triggers) {
+    return cast(origin, direction, maxDistance, layerMask, &hit, triggers);
+}
+
+bool PhysicsWorld::raycastAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              uint32_t layerMask, QueryTriggerInteraction triggers) {
+    return cast(origin, direction, maxDistance, layerMask, nullptr, triggers);
+}
+
+bool PhysicsWorld::cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                        RaycastHit* hit, QueryTriggerInteraction triggers) {
     Impl& m = *impl_;
     if (!(maxDistance >= 0.0f)) return false;
     if (m.syncDue()) m.sync();
@@ -554,21 +591,29 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
     const float reach = std::min(maxDistance, kLongestRay);
     const RayCache::Ray ray{origin, direction, layerMask, hitTriggers, GameObject::layerChangeCount()};
-    switch (m.rayCache.find(ray, reach, hit)) {
+    RaycastHit unused;
+    switch (m.rayCache.find(ray, reach, hit ? *hit : unused)) {
         case RayCache::Answer::Hit: return true;
         case RayCache::Answer::Miss: return false;
         case RayCache::Answer::Unknown: break;
     }
     const float len = glm::length(direction);
     if (!(len > 0.0f) || std::isnan(origin.x + origin.y + origin.z)) return false;
-    PhysicsRayQuery q(origin, direction * (1.0f / len), reach, layerMask, hitTriggers);
+    const bool anyHit = hit == nullptr;
+    PhysicsRayQuery q(origin, direction * (1.0f / len), reach, layerMask, hitTriggers, anyHit);
     // Static geometry first: its hit (the road) prunes most of what moves.
     m.refreshRayTrees();
     q.walk(m.fixedRays, m.rayStack);
-    q.walk(m.movingRays, m.rayStack);
-    m.rayCache.store(ray, reach, q.hit());
-    if (!q.hit().collider) return false;
-    hit = q.hit();
+    if (!(anyHit && q.found())) q.walk(m.movingRays, m.rayStack);
+    if (anyHit) {
+        // Any hit is not the nearest, so only a miss is worth keeping for rays that ask for a record.
+        if (!q.found()) m.rayCache.store(ray, reach, q.hit());
+        return q.found();
+    }
+    const RaycastHit& found = q.hit();
+    m.rayCache.store(ray, reach, found);
+    if (!found.collider) return false;
+    *hit = found;
     return true;
 }
 

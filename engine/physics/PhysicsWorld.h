@@ -50,6 +50,9 @@ public:
 
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                  RaycastHit& hit, QueryTriggerInteraction triggers);
+    // Hit or not: the walk stops at the first hit it meets, nearest or not.
+    bool raycastAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                    QueryTriggerInteraction triggers);
 
     glm::vec3 gravity() const { return gravity_; }
     void setGravity(const glm::vec3& g);
@@ -74,6 +77,9 @@ public:
 
 private:
     static PhysicsWorld& lookUp(Engine& e);
+    // Both casts: the nearest hit into `hit`, or with none any hit at all.
+    bool cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+              RaycastHit* hit, QueryTriggerInteraction triggers);
     // The world of the most recently asked engine, so every ray does not search the system list.
     static inline Engine* cachedEngine_ = nullptr;
     static inline PhysicsWorld* cachedWorld_ = nullptr;

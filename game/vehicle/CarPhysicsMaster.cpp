@@ -136,8 +136,10 @@ void CarPhysicsMaster::HandleFrictionTraction(float frontWheelTraction, float re
         for (engine::GameObject* wheel : wheels) {
             const engine::Transform& t = wheel->transform();
             const glm::vec3 at = t.position();
-            if (!engine::Physics::Raycast(at, -t.up())) continue;
-            const glm::vec3 right = t.right();
+            // up() and right() from one walk up the hierarchy, as they compute them.
+            const glm::quat rotation = t.rotation();
+            if (!engine::Physics::Raycast(at, -(rotation * glm::vec3(0.0f, 1.0f, 0.0f)))) continue;
+            const glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
             const float g = -glm::dot(carBaseRb->getPointVelocity(at), right) * traction / h;
             carBaseRb->addForceAtPosition(right * g, at, engine::ForceMode::Force);
         }

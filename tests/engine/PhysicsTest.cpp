@@ -595,6 +595,54 @@ TEST_F(PhysicsTest, RaysSeeTriggersUnlessToldNot) {
     EXPECT_TRUE(Physics::Raycast(glm::vec3(0.0f), glm::vec3(0, 0, 1), 10.0f, ~0u, hit, QueryTriggerInteraction::Collide));
 }
 
+// The hit-or-not cast stops at the first hit it meets, which need not be the nearest (static
+// geometry is walked first); it must answer as the full cast does, and must not leave that
+// farther hit behind for a full cast of the same ray.
+TEST_F(PhysicsTest, HitOrNotRaysAnswerAsFullRays) {
+    GameObject& wall = make("Wall", glm::vec3(0.0f, 0.5f, 20.0f));
+    box(wall, glm::vec3(4.0f, 1.0f, 1.0f));
+    GameObject& car = make("Car", glm::vec3(0.0f, 0.5f, 8.0f));
+    box(car, glm::vec3(2.0f, 1.0f, 4.0f));
+    body(car, 1.0f, false);
+    GameObject& zone = make("Zone", glm::vec3(6.0f, 0.5f, 8.0f));
+    box(zone, glm::vec3(2.0f), glm::vec3(0.0f), true);
+    zone.setLayer(LayerMask::RaycastTarget);
+
+    struct Case {
+        const char* name;
+        glm::vec3 origin, dir;
+        float reach;
+        uint32_t mask;
+        QueryTriggerInteraction triggers;
+        const char* nearest;  // nullptr: no hit
+    };
+    const auto global = QueryTriggerInteraction::UseGlobal;
+    const Case cases[] = {
+        {"car before the wall", {0, 0.5f, 0}, {0, 0, 1}, 100.0f, ~0u, global, "Car"},
+        {"car alone, too short for the wall", {0, 0.5f, 0}, {0, 0, 1}, 10.0f, ~0u, global, "Car"},
+        {"too short for both", {0, 0.5f, 0}, {0, 0, 1}, 5.0f, ~0u, global, nullptr},
+        {"from inside the car", {0, 0.5f, 8}, {0, 0, 1}, 100.0f, ~0u, global, "Wall"},
+        {"from inside, unlimited", {0, 0.5f, 8}, {0, 0, 2}, Physics::kInfinity, ~0u, global, "Wall"},
+        {"the trigger", {6, 0.5f, 0}, {0, 0, 1}, 100.0f, ~0u, global, "Zone"},
+        {"the trigger ignored", {6, 0.5f, 0}, {0, 0, 1}, 100.0f, ~0u, QueryTriggerInteraction::Ignore, nullptr},
+        {"masked to the trigger's layer", {0, 0.5f, 8}, {1, 0, 0}, 100.0f, LayerMask::getMask("RaycastTarget"),
+         global, "Zone"},
+        {"masked out", {0, 0.5f, 0}, {0, 0, 1}, 100.0f, LayerMask::getMask("Ground"), global, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Hit-or-not first, so that a full cast of the same ray comes after it.
+        EXPECT_EQ(Physics::Raycast(c.origin, c.dir, c.reach, c.mask, c.triggers), c.nearest != nullptr);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.origin, c.dir, c.reach, c.mask, hit, c.triggers);
+        ASSERT_EQ(found, c.nearest != nullptr);
+        if (found) {
+            EXPECT_EQ(hit.gameObject()->name(), c.nearest);
+        }
+        EXPECT_EQ(Physics::Raycast(c.origin, c.dir, c.reach, c.mask, c.triggers), found);
+    }
+}
+
 TEST_F(PhysicsTest, TeleportIsSeenByTheNextRay) {
     GameObject& car = make("Car", glm::vec3(0.0f, 0.5f, 0.0f));
     box(car, glm::vec3(2.0f, 1.0f, 4.0f));
