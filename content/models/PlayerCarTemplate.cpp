@@ -89,14 +89,14 @@ void nearMissZone(engine::GameObject& car, const PlayerCarModel::Outline& o, con
     box.setSize(glm::vec3(o.width + 2.0f * margin.x, top - o.bottom, o.length + 2.0f * margin.z));
 }
 
-struct Meshes {
+struct PlayerCarMeshes {
     Visuals::Baked body, wheel, headGlow, tailGlow;
 };
 
-Meshes bakeMeshes(const CarCatalog::Car& info, const Tuning::Car& t, const PlayerCarModel::Outline& o) {
+PlayerCarMeshes bakePlayerCarMeshes(const CarCatalog::Car& info, const Tuning::Car& t, const PlayerCarModel::Outline& o) {
     const glm::vec3 paint = info.paint, stripe = info.stripe;
     auto palette = [paint, stripe](const std::string& slot) { return PlayerCarModel::color(slot, paint, stripe); };
-    Meshes m;
+    PlayerCarMeshes m;
     MeshBuilder b;
     PlayerCarModel::body(b, info.model);
     m.body = Visuals::bake(b, palette);
@@ -110,22 +110,22 @@ Meshes bakeMeshes(const CarCatalog::Car& info, const Tuning::Car& t, const Playe
 }
 
 // A catalogue car's meshes follow from its index and the tuning its wheels stand on.
-using MeshKey = std::tuple<int, float, float, float, float>;
+using PlayerCarKey = std::tuple<int, float, float, float, float>;
 
 // The car's meshes, baked by the first copy and shared by the later ones; the cars of the
 // game's own catalogue once per process (every driving scene and the showroom show them).
-const Meshes& meshes(std::shared_ptr<const Meshes>& cache, int carIndex, const CarCatalog::Car& info,
+const PlayerCarMeshes& meshes(std::shared_ptr<const PlayerCarMeshes>& cache, int carIndex, const CarCatalog::Car& info,
                      const Tuning::Car& t, const PlayerCarModel::Outline& o) {
     if (!cache) {
-        static BakeCache<MeshKey, Meshes> shared(2 * game::SaveManager::kCarCount);
-        cache = shared.get(MeshKey{carIndex, t.mass, t.springForce, t.springRestLength, t.wheelsRadius},
-                           [&] { return bakeMeshes(info, t, o); });
+        static BakeCache<PlayerCarKey, PlayerCarMeshes> shared(2 * game::SaveManager::kCarCount);
+        cache = shared.get(PlayerCarKey{carIndex, t.mass, t.springForce, t.springRestLength, t.wheelsRadius},
+                           [&] { return bakePlayerCarMeshes(info, t, o); });
     }
     return *cache;
 }
 
 // The body and the wheels at the wheel points: all the showroom shows.
-void dress(engine::GameObject& car, const Meshes& m, const Tuning::Car& t) {
+void dress(engine::GameObject& car, const PlayerCarMeshes& m, const Tuning::Car& t) {
     Visuals::attach(car, m.body, "Body");
     const char* names[4] = {"LR", "LF", "RF", "RR"};
     for (size_t i = 0; i < 4; ++i) {
@@ -141,11 +141,11 @@ engine::Template PlayerCarTemplate::make(const Tuning& tuning, int carIndex) {
     const Tuning::Car t = CarCatalog::tuned(tuning.car, info);
     const PlayerCarModel::Outline o = PlayerCarModel::outline(info.model);
     const glm::vec3 nearMissMargin = tuning.run.nearMissMargin;
-    auto cache = std::make_shared<std::shared_ptr<const Meshes>>();
+    auto cache = std::make_shared<std::shared_ptr<const PlayerCarMeshes>>();
     engine::Template tmpl(
         "PlayerCar",
         [t, o, info, carIndex, cache, nearMissMargin](engine::GameObject& car) {
-            const Meshes& m = meshes(*cache, carIndex, info, t, o);
+            const PlayerCarMeshes& m = meshes(*cache, carIndex, info, t, o);
             car.setTag("Player");
             car.setLayer(engine::LayerMask::RaycastTarget);
 
@@ -203,11 +203,11 @@ engine::Template PlayerCarTemplate::model(const Tuning& tuning, int carIndex) {
     const CarCatalog::Car& info = CarCatalog::at(carIndex);
     const Tuning::Car t = CarCatalog::tuned(tuning.car, info);
     const PlayerCarModel::Outline o = PlayerCarModel::outline(info.model);
-    auto cache = std::make_shared<std::shared_ptr<const Meshes>>();
+    auto cache = std::make_shared<std::shared_ptr<const PlayerCarMeshes>>();
     engine::Template tmpl(
         info.carName,
         [t, o, info, carIndex, cache](engine::GameObject& car) {
-            const Meshes& m = meshes(*cache, carIndex, info, t, o);
+            const PlayerCarMeshes& m = meshes(*cache, carIndex, info, t, o);
             dress(car, m, t);
             // Lamps lit, as a car on show is.
             auto& head = child(car, "HeadLights", glm::vec3(0, o.headY, o.length * 0.5f + 0.05f));

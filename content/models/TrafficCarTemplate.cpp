@@ -40,14 +40,14 @@ void lights(engine::GameObject& car, const TrafficCarModel::Dimensions& d, float
     CarEffects::tailLight(ChildObject::make(tail, "TailLight", glm::vec3(0, 0, -0.1f)), 3.5f, 3.0f);
 }
 
-struct Meshes {
+struct TrafficCarMeshes {
     Visuals::Baked body, tails, wheel, scratches;
 };
-using MeshKey = std::tuple<int, float, float, float, float>;
+using TrafficCarKey = std::tuple<int, float, float, float, float>;
 
-Meshes bakeMeshes(TrafficCarModel::Kind kind, const TrafficCarModel::Dimensions& d, float ride, const glm::vec3& paint) {
+TrafficCarMeshes bakeTrafficCarMeshes(TrafficCarModel::Kind kind, const TrafficCarModel::Dimensions& d, float ride, const glm::vec3& paint) {
     auto palette = [&](const std::string& slot) { return TrafficCarModel::color(slot, paint); };
-    Meshes m;
+    TrafficCarMeshes m;
     MeshBuilder b;
     // Drawn standing on the road when the springs hold the car at rest.
     b.setFrame(glm::vec3(0, -ride, 0));
@@ -78,17 +78,17 @@ engine::Template TrafficCarTemplate::make(const Tuning::Traffic& traffic, const 
     const TrafficCarModel::Kind kind = TrafficCarModel::kindNamed(k.kind).value_or(TrafficCarModel::Kind::Saloon);
     const TrafficCarModel::Dimensions d = TrafficCarModel::dimensions(kind);
     const float ride = CarModel::rideHeight(k.mass, k.springForce, k.springRestLength, d.wheelRadius);
-    auto cache = std::make_shared<std::shared_ptr<const Meshes>>();
+    auto cache = std::make_shared<std::shared_ptr<const TrafficCarMeshes>>();
     engine::Template tmpl(
         templateName(kind),
         [traffic, k, kind, d, ride, paint, cache](engine::GameObject& car) {
             if (!*cache) {
                 // A kind's meshes follow from its paint and ride height: baked once per process.
-                static BakeCache<MeshKey, Meshes> shared(64);
-                *cache = shared.get(MeshKey{static_cast<int>(kind), ride, paint.x, paint.y, paint.z},
-                                    [&] { return bakeMeshes(kind, d, ride, paint); });
+                static BakeCache<TrafficCarKey, TrafficCarMeshes> shared(64);
+                *cache = shared.get(TrafficCarKey{static_cast<int>(kind), ride, paint.x, paint.y, paint.z},
+                                    [&] { return bakeTrafficCarMeshes(kind, d, ride, paint); });
             }
-            const Meshes& m = **cache;
+            const TrafficCarMeshes& m = **cache;
             car.setTag("TrafficCar");
             car.setLayer(engine::LayerMask::RaycastTarget);
 
