@@ -333,6 +333,7 @@ GlShader& SceneRenderer::meshVariant(int bits) {
     auto& slot = meshVariants_[bits];
     if (!slot) {
         std::string defines;
+        if (bits & kTextured) defines += "#define TEXTURED\n";
         if (bits & kUnlit) defines += "#define UNLIT\n";
         if (bits & kLightmap) defines += "#define LIGHTMAP\n";
         if (bits & kLights) defines += "#define LIGHTS " + std::to_string(bits >> kLightSlotShift) + "\n";
@@ -379,6 +380,9 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
         const Material& m = *g->material;
         int bits = m.unlit ? kUnlit : frameBits_ | (g->lightmap >= 0 ? kLightmap : 0);
         if (!g->lit) bits &= ~kLights;
+        // Most materials are plain colours: a texture read costs a software rasteriser about as
+        // much as a light on every pixel, so only textured materials sample one.
+        if (m.texture) bits |= kTextured;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, cache.texture(m.texture ? *m.texture : *Texture::white()));
         if (m.blend != Material::Blend::Opaque) setBlend(m.blend);
