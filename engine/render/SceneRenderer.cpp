@@ -375,7 +375,8 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
 
-    size_t offset = 0;
+    constexpr size_t kDrawsPerFlush = 8;  // measured: 8 beat 24 and none on two threads
+    size_t offset = 0, draws = 0;
     for (const Group* g : groups) {
         const Material& m = *g->material;
         int bits = m.unlit ? kUnlit : frameBits_ | (g->lightmap >= 0 ? kLightmap : 0);
@@ -437,6 +438,10 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
             glDrawElementsInstanced(GL_TRIANGLES, mb.indexCount, GL_UNSIGNED_INT, nullptr, count);
             ++stats.drawCalls;
             ++stats.sceneDrawCalls;
+            // llvmpipe bins every draw on this thread and shades only once the work is flushed:
+            // handing it over every few draws lets its threads shade the first ones while the
+            // rest are still being set up, instead of idling until the frame ends.
+            if (++draws % kDrawsPerFlush == 0) glFlush();
             first = end;
         }
         if (bits & kLights)
