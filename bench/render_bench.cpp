@@ -4,12 +4,16 @@
 // Then the game's own scenes, built as a run builds them (night, two-way, on the autopilot, full
 // traffic with its lights) and the title, drawn at 1280x720 with bloom and vignette switched on
 // as a player does in the options.
+// Then single full-screen passes and the mesh shader's pixels alone, to price a pixel's work.
 // Run it twice to compare llvmpipe's thread counts: as is, and with LP_NUM_THREADS=2.
 // RENDER_BENCH_PNG=FILE keeps the last picture of the busy frame, RENDER_BENCH_DIR=DIR one
 // picture of each scene, to see what was measured.
 #include <benchmark/benchmark.h>
 
+#include <epoxy/gl.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -24,6 +28,7 @@
 #include "engine/core/Script.h"
 #include "engine/render/Bloom.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlShader.h"
 #include "engine/render/ColorAdjustments.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -33,6 +38,8 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/Vignette.h"
@@ -195,6 +202,9 @@ std::unique_ptr<engine::RenderSystem> offscreenRenderer(benchmark::State& state,
     o.window.offscreen = true;
     o.width = 1280;
     o.height = 720;
+    // RENDER_BENCH_SIZE=640x360 draws a quarter of the pixels: what is left of a pass's time
+    // is what it pays per draw and per triangle.
+    if (const char* size = std::getenv("RENDER_BENCH_SIZE")) std::sscanf(size, "%dx%d", &o.width, &o.height);
     try {
         return std::make_unique<engine::RenderSystem>(e, o);
     } catch (const std::exception& ex) {
@@ -276,5 +286,148 @@ BENCHMARK_CAPTURE(BM_SceneFrame, ForestDay, "ForestScene", kDayTwoWay, 12.0)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_SceneFrame, Title, "MainMenuScene", bench::HeadlessRun::Choices{}, 3.0)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Draws one full-screen triangle with what is bound, frame after frame.
+void timeFullscreenDraws(benchmark::State& state, engine::RenderSystem& r) {
+    unsigned vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // warm up: the driver's shader variant
+    r.finish();
+    for (auto _ : state) {
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        r.finish();
+    }
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vao);
+}
+
+// One full-screen pass at 1280x720 on its own, to see what a pixel of each kind of work costs
+// the rasteriser: what it writes into, what it reads and how.
+struct PassCase {
+    const char* name;
+    engine::RenderTarget::Format target;
+    engine::RenderTarget::Format source;
+    const char* body;  // main()'s body; uSource has the picture's size, uSmall a quarter of it
+};
+constexpr auto kRgba8 = engine::RenderTarget::Format::Rgba8;
+constexpr auto kRgba16F = engine::RenderTarget::Format::Rgba16F;
+const PassCase kPassCases[] = {
+    {"constant into RGBA8", kRgba8, kRgba8, "fragColor = vec4(0.2, 0.3, 0.4, 1.0);"},
+    {"constant into RGBA16F", kRgba16F, kRgba8, "fragColor = vec4(0.2, 0.3, 0.4, 1.0);"},
+    {"constant into R11G11B10F", engine::RenderTarget::Format::R11G11B10F, kRgba8, "fragColor = vec4(0.2, 0.3, 0.4, 1.0);"},
+    {"gl_FragCoord", kRgba8, kRgba8, "fragColor = vec4(gl_FragCoord.xy * 0.001, 0.0, 1.0);"},
+    {"pow", kRgba8, kRgba8,
+     "vec2 d = abs(vUv - 0.5) * 0.9; fragColor = vec4(pow(clamp(1.0 - dot(d, d), 0.0, 1.0), vUv.x * 2.25));"},
+    {"texelFetch RGBA8", kRgba8, kRgba8, "fragColor = texelFetch(uSource, ivec2(gl_FragCoord.xy), 0);"},
+    {"texelFetch RGBA16F", kRgba8, kRgba16F, "fragColor = texelFetch(uSource, ivec2(gl_FragCoord.xy), 0);"},
+    {"bilinear RGBA8", kRgba8, kRgba8, "fragColor = texture(uSource, vUv);"},
+    {"bilinear RGBA16F", kRgba8, kRgba16F, "fragColor = texture(uSource, vUv);"},
+    {"bilinear quarter RGBA16F", kRgba8, kRgba16F, "fragColor = texture(uSmall, vUv);"},
+};
+
+void BM_FullscreenPass(benchmark::State& state) {
+    engine::Engine e;
+    const std::unique_ptr<engine::RenderSystem> r = offscreenRenderer(state, e);
+    if (!r) return;
+    const PassCase& c = kPassCases[state.range(0)];
+    state.SetLabel(c.name);
+    const std::string fragment =
+        std::string("in vec2 vUv;\nout vec4 fragColor;\nuniform sampler2D uSource;\nuniform sampler2D uSmall;\nvoid main() { ") +
+        c.body + " }\n";
+    engine::GlShader shader("pass", engine::shaders::kFullscreenVertex, fragment);
+    engine::RenderTarget target(1280, 720, c.target, false);
+    engine::RenderTarget source(1280, 720, c.source, false);
+    engine::RenderTarget small(320, 180, kRgba16F, false);
+    for (const engine::RenderTarget* t : {&source, &small}) {
+        t->bind();
+        glClearColor(0.5f, 0.25f, 0.75f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    shader.use();
+    shader.set("uSource", 0);
+    shader.set("uSmall", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, small.colorTexture());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.colorTexture());
+    target.bind();
+    timeFullscreenDraws(state, *r);
+}
+BENCHMARK(BM_FullscreenPass)
+    ->DenseRange(0, static_cast<int>(std::size(kPassCases)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The mesh shader's pixels on their own: a full-screen triangle facing the camera, every pixel
+// within reach of the lights.
+constexpr const char* kFacingVertex = R"(#version 330 core
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vLmUv;
+out vec4 vColor;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vWorld = vec3(p * 10.0, 5.0);
+    vNormal = vec3(0.0, 0.0, -1.0);
+    vUv = p * 0.5 + 0.5;
+    vLmUv = vUv;
+    vColor = vec4(1.0);
+    gl_Position = vec4(p, 0.5, 1.0);
+}
+)";
+
+void BM_MeshPixels(benchmark::State& state) {
+    engine::Engine e;
+    const std::unique_ptr<engine::RenderSystem> r = offscreenRenderer(state, e);
+    if (!r) return;
+    const int lights = static_cast<int>(state.range(0));
+    const bool textured = state.range(1) != 0, rgba8 = state.range(2) != 0, depth = state.range(3) != 0;
+    std::string defines = "#define FOG_LINEAR\n";
+    if (lights > 0) defines += "#define LIGHTS " + std::to_string(lights) + "\n";
+    if (textured) defines += "#define TEXTURED\n";
+    engine::GlShader shader("mesh", kFacingVertex, engine::shaders::kMeshFragment, defines);
+    engine::RenderTarget target(1280, 720, rgba8 ? kRgba8 : kRgba16F, depth);
+    engine::RenderTarget albedo(256, 256, kRgba8, false);
+    glDisable(GL_BLEND);
+    if (depth) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    shader.use();
+    glm::vec4 pos[16], color[16], spot[16];
+    for (int i = 0; i < 16; ++i) {
+        pos[i] = glm::vec4(static_cast<float>(i) * 3.0f - 24.0f, 1.0f, 4.0f, 8.0f);
+        color[i] = glm::vec4(1.0f, 0.9f, 0.8f, 1.0f / 9.0f);
+        spot[i] = glm::vec4(0, 0, 1, i % 2 ? -2.0f : 0.9f);  // spots and points
+    }
+    shader.setArray("uLightPos", pos, 16);
+    shader.setArray("uLightColor", color, 16);
+    shader.setArray("uLightSpot", spot, 16);
+    shader.set("uColor", glm::vec4(0.5f));
+    shader.set("uFog", glm::vec4(0, 0, 40, 250));
+    shader.set("uSunDir", glm::vec3(0, -1, 0.3f));
+    shader.set("uSunColor", glm::vec3(0.3f));
+    shader.set("uAlbedo", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, albedo.colorTexture());
+    target.bind();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    timeFullscreenDraws(state, *r);
+}
+// Arguments: the light slots, a texture read (1) or none, into RGBA8 (1) or RGBA16F, with a
+// depth test (1) or none.
+BENCHMARK(BM_MeshPixels)
+    ->ArgsProduct({{0, 1, 4, 8, 16}, {0}, {0}, {1}})
+    ->Args({0, 1, 0, 1})
+    ->Args({0, 0, 1, 1})
+    ->Args({0, 0, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -12,6 +12,8 @@ RenderTarget::RenderTarget(int width, int height, Format format, bool depth)
     glBindTexture(GL_TEXTURE_2D, color_);
     if (format == Format::Rgba16F)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width_, height_, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    else if (format == Format::R11G11B10F)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R11F_G11F_B10F, width_, height_, 0, GL_RGB, GL_HALF_FLOAT, nullptr);
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -2,11 +2,11 @@
 
 namespace engine {
 
-// An off-screen framebuffer: one colour texture (8-bit or half-float) and optionally a depth
+// An off-screen framebuffer: one colour texture (8-bit, half-float or packed float) and optionally a depth
 // buffer. Needs a current context.
 class RenderTarget {
 public:
-    enum class Format { Rgba8, Rgba16F };
+    enum class Format { Rgba8, Rgba16F, R11G11B10F };  // the last: HDR colour without alpha
 
     RenderTarget(int width, int height, Format format, bool depth);
     ~RenderTarget();

@@ -333,6 +333,7 @@ GlShader& SceneRenderer::meshVariant(int bits) {
     auto& slot = meshVariants_[bits];
     if (!slot) {
         std::string defines;
+        if (bits & kTextured) defines += "#define TEXTURED\n";
         if (bits & kUnlit) defines += "#define UNLIT\n";
         if (bits & kLightmap) defines += "#define LIGHTMAP\n";
         if (bits & kLights) defines += "#define LIGHTS " + std::to_string(bits >> kLightSlotShift) + "\n";
@@ -374,11 +375,15 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
 
-    size_t offset = 0;
+    constexpr size_t kDrawsPerFlush = 8;  // measured: 8 beat 24 and none on two threads
+    size_t offset = 0, draws = 0;
     for (const Group* g : groups) {
         const Material& m = *g->material;
         int bits = m.unlit ? kUnlit : frameBits_ | (g->lightmap >= 0 ? kLightmap : 0);
         if (!g->lit) bits &= ~kLights;
+        // Most materials are plain colours: a texture read costs a software rasteriser about as
+        // much as a light on every pixel, so only textured materials sample one.
+        if (m.texture) bits |= kTextured;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, cache.texture(m.texture ? *m.texture : *Texture::white()));
         if (m.blend != Material::Blend::Opaque) setBlend(m.blend);
@@ -433,6 +438,10 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
             glDrawElementsInstanced(GL_TRIANGLES, mb.indexCount, GL_UNSIGNED_INT, nullptr, count);
             ++stats.drawCalls;
             ++stats.sceneDrawCalls;
+            // llvmpipe bins every draw on this thread and shades only once the work is flushed:
+            // handing it over every few draws lets its threads shade the first ones while the
+            // rest are still being set up, instead of idling until the frame ends.
+            if (++draws % kDrawsPerFlush == 0) glFlush();
             first = end;
         }
         if (bits & kLights)

@@ -66,8 +66,10 @@ private:
         glm::vec4 spot[16];
     };
     // The light slots are in the bits above kLightSlotShift: a variant lights a fixed number of
-    // slots, so its loop unrolls and every light is read once for all pixels.
-    enum Variant { kUnlit = 1, kLightmap = 2, kLights = 4, kFogLinear = 8, kFogExp = 16, kFogExp2 = 32, kWet = 64 };
+    // slots, each at a constant index, so every light is read once for all pixels.
+    enum Variant {
+        kUnlit = 1, kLightmap = 2, kLights = 4, kFogLinear = 8, kFogExp = 16, kFogExp2 = 32, kWet = 64, kTextured = 128
+    };
     static constexpr int kLightSlotShift = 8;
     struct Key {
         uint64_t material;

@@ -5,7 +5,7 @@ namespace engine::shaders {
 
 inline constexpr int kMaxLights = 16;
 
-// Variants are chosen with #defines put after the version line (see GlShader): UNLIT,
+// Variants are chosen with #defines put after the version line (see GlShader): TEXTURED, UNLIT,
 // LIGHTMAP, LIGHTS n (the draw's n light slots), FOG_LINEAR / FOG_EXP / FOG_EXP2, WET. A software rasteriser runs both sides of
 // a branch, so every feature left out of a variant is time saved on every pixel.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
@@ -67,8 +67,30 @@ uniform vec3 uCameraPos;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 uniform float uWetness;
+#ifdef LIGHTS
+void addLight(int i, vec3 n, vec3 v, inout vec3 light, inout vec3 gloss) {
+    vec3 d = uLightPos[i].xyz - vWorld;
+    float inv = inversesqrt(max(dot(d, d), 1e-8));
+    vec3 l = d * inv;
+    // Bright near the light, gone at its range: (1 - x^2)^2 / (1 + 25 x^2), x = distance / range.
+    float x2 = min(dot(d, d) * uLightColor[i].w, 1.0);
+    float fade = 1.0 - x2;
+    float att = fade * fade / (1.0 + 25.0 * x2);
+    // Spots: a soft edge over the outer quarter of the cone (points have a cosine of -2);
+    // the position's w is 4 / (1 - cosine).
+    vec4 spot = uLightSpot[i];
+    att *= clamp((dot(-l, spot.xyz) - spot.w) * uLightPos[i].w, 0.0, 1.0);
+    light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * att);
+#ifdef WET
+    gloss += uLightColor[i].rgb * (att * 1.5 * pow(max(dot(n, normalize(l + v)), 0.0), 80.0));
+#endif
+}
+#endif
 void main() {
-    vec4 base = uColor * vColor * texture(uAlbedo, vec2(vUv.x, 1.0 - vUv.y));
+    vec4 base = uColor * vColor;
+#ifdef TEXTURED
+    base *= texture(uAlbedo, vec2(vUv.x, 1.0 - vUv.y));
+#endif
 #ifdef UNLIT
     fragColor = vec4(base.rgb + uEmission, base.a);
 #else
@@ -87,25 +109,60 @@ void main() {
     vec3 gloss = uSunColor * (0.3 * pow(max(dot(n, normalize(v - uSunDir)), 0.0), 60.0));
 #endif
 #ifdef LIGHTS
-    // The lights that reach this draw's objects: a fixed count, so the loop unrolls and each
-    // light is read once for all pixels (spare slots are black).
-    for (int i = 0; i < LIGHTS; ++i) {
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float inv = inversesqrt(max(dot(d, d), 1e-8));
-        vec3 l = d * inv;
-        // Bright near the light, gone at its range: (1 - x^2)^2 / (1 + 25 x^2), x = distance / range.
-        float x2 = min(dot(d, d) * uLightColor[i].w, 1.0);
-        float fade = 1.0 - x2;
-        float att = fade * fade / (1.0 + 25.0 * x2);
-        // Spots: a soft edge over the outer quarter of the cone (points have a cosine of -2);
-        // the position's w is 4 / (1 - cosine).
-        vec4 spot = uLightSpot[i];
-        att *= clamp((dot(-l, spot.xyz) - spot.w) * uLightPos[i].w, 0.0, 1.0);
-        light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * att);
-#ifdef WET
-        gloss += uLightColor[i].rgb * (att * 1.5 * pow(max(dot(n, normalize(l + v)), 0.0), 80.0));
+    // The lights that reach this draw's objects: a fixed count, each at a constant index
+    // (spare slots are black). Spelled out, not looped: with 16 slots the loop measured
+    // slower on llvmpipe (render_bench's MeshPixels).
+#ifndef WET
+    vec3 v = vec3(0.0), gloss = vec3(0.0);
 #endif
-    }
+#if LIGHTS > 0
+    addLight(0, n, v, light, gloss);
+#endif
+#if LIGHTS > 1
+    addLight(1, n, v, light, gloss);
+#endif
+#if LIGHTS > 2
+    addLight(2, n, v, light, gloss);
+#endif
+#if LIGHTS > 3
+    addLight(3, n, v, light, gloss);
+#endif
+#if LIGHTS > 4
+    addLight(4, n, v, light, gloss);
+#endif
+#if LIGHTS > 5
+    addLight(5, n, v, light, gloss);
+#endif
+#if LIGHTS > 6
+    addLight(6, n, v, light, gloss);
+#endif
+#if LIGHTS > 7
+    addLight(7, n, v, light, gloss);
+#endif
+#if LIGHTS > 8
+    addLight(8, n, v, light, gloss);
+#endif
+#if LIGHTS > 9
+    addLight(9, n, v, light, gloss);
+#endif
+#if LIGHTS > 10
+    addLight(10, n, v, light, gloss);
+#endif
+#if LIGHTS > 11
+    addLight(11, n, v, light, gloss);
+#endif
+#if LIGHTS > 12
+    addLight(12, n, v, light, gloss);
+#endif
+#if LIGHTS > 13
+    addLight(13, n, v, light, gloss);
+#endif
+#if LIGHTS > 14
+    addLight(14, n, v, light, gloss);
+#endif
+#if LIGHTS > 15
+    addLight(15, n, v, light, gloss);
+#endif
 #endif
     vec3 col = base.rgb * light + uEmission;
 #ifdef WET

@@ -506,4 +506,39 @@ TEST_F(RenderTest, LongGroundIsLitAcrossTheJoinsOfItsSlices) {
     }
 }
 
+// Plain materials skip the texture read: a texture still tints what it covers, lit or unlit,
+// and a material without one shows its own colour.
+struct SurfaceCase {
+    const char* name;
+    bool unlit;
+    glm::vec4 color;
+    glm::vec4 texture;  // alpha 0: no texture
+    int dominant;       // the channel that shows
+};
+
+class SurfaceTest : public testsupport::RenderFixture, public ::testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(SurfaceTest, ShowsTheColourTimesTheTexture) {
+    const SurfaceCase& c = GetParam();
+    camera({0, 1, -6}, {0, 1, 0});
+    sun({0.3f, -0.5f, 1.0f});
+    engine::RenderSettings::current().ambientLight = glm::vec4(0.3f, 0.3f, 0.3f, 1);
+    auto m = engine::Material::make(c.color, c.texture.a > 0.0f ? engine::Texture::solid(c.texture) : nullptr);
+    m->unlit = c.unlit;
+    box("Box", {0, 1, 0}, m);
+    const auto p = frame();
+    EXPECT_GT(countDominant(*p, c.dominant, 0, kWidth), 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Materials, SurfaceTest,
+    ::testing::Values(SurfaceCase{"PlainLit", false, {0, 1, 0, 1}, glm::vec4(0), 1},
+                      SurfaceCase{"PlainUnlit", true, {0, 0, 1, 1}, glm::vec4(0), 2},
+                      SurfaceCase{"TexturedLit", false, {1, 1, 1, 1}, {1, 0, 0, 1}, 0},
+                      SurfaceCase{"TexturedUnlit", true, {1, 1, 1, 1}, {0, 0, 1, 1}, 2},
+                      // The texture multiplies the colour: yellow under green leaves green.
+                      SurfaceCase{"TextureTimesColour", false, {0, 1, 0, 1}, {1, 1, 0, 1}, 1},
+                      SurfaceCase{"TextureTimesColourUnlit", true, {1, 0, 1, 1}, {1, 1, 0, 1}, 0}),
+    [](const ::testing::TestParamInfo<SurfaceCase>& i) { return std::string(i.param.name); });
+
 }  // namespace engine_render_test
