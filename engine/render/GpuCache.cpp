@@ -23,7 +23,9 @@ GpuCache::~GpuCache() {
 }
 
 unsigned GpuCache::texture(const Texture& t) {
-    TextureEntry& e = textures_[t.serial()];
+    bool made = false;
+    TextureEntry& e = spareTextures_.find(textures_, t.serial(), made);
+    if (made) e = TextureEntry{};
     e.lastUsed = frame_;
     if (e.name && e.version == t.version()) return e.name;
     if (!e.name) glGenTextures(1, &e.name);
@@ -46,7 +48,9 @@ unsigned GpuCache::texture(const Texture& t) {
 }
 
 const GpuCache::MeshBuffers& GpuCache::mesh(const Mesh& m) {
-    MeshBuffers& b = meshes_[m.serial()];
+    bool made = false;
+    MeshBuffers& b = spareMeshes_.find(meshes_, m.serial(), made);
+    if (made) b = MeshBuffers{};
     b.lastUsed = frame_;
     if (b.vao && b.version == m.version()) return b;
     if (!b.vao) {
@@ -82,7 +86,7 @@ void GpuCache::collect() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             glDeleteTextures(1, &it->second.name);
-            it = textures_.erase(it);
+            it = spareTextures_.erase(textures_, it);
         } else {
             ++it;
         }
@@ -92,7 +96,7 @@ void GpuCache::collect() {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
-            it = meshes_.erase(it);
+            it = spareMeshes_.erase(meshes_, it);
         } else {
             ++it;
         }

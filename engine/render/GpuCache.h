@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/core/SpareNodes.h"
+
 namespace engine {
 
 class Mesh;
@@ -37,8 +39,13 @@ private:
         uint64_t version = 0;
         uint64_t lastUsed = 0;
     };
-    std::unordered_map<uint64_t, TextureEntry> textures_;
-    std::unordered_map<uint64_t, MeshBuffers> meshes_;
+    using Textures = std::unordered_map<uint64_t, TextureEntry>;
+    using Meshes = std::unordered_map<uint64_t, MeshBuffers>;
+    Textures textures_;
+    Meshes meshes_;
+    // Entries freed kept for the next new ones: what leaves the view and comes back costs no heap.
+    SpareNodes<Textures> spareTextures_;
+    SpareNodes<Meshes> spareMeshes_;
     uint64_t frame_ = 0;
 };
 

@@ -130,8 +130,9 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
         int lm = r->lightmapIndex;
         if (lm < 0 || lm >= static_cast<int>(lightmaps.size()) || !lightmaps[static_cast<size_t>(lm)].lightmapColor)
             lm = -1;
-        Group& g = groups_[Key{material->serial(), mesh->serial(), lm}];
-        if (g.lastUsed != frame_) {
+        bool made = false;
+        Group& g = spareGroups_.find(groups_, Key{material->serial(), mesh->serial(), lm}, made);
+        if (made || g.lastUsed != frame_) {
             g.lastUsed = frame_;
             g.instances.clear();
             g.lit = false;
@@ -161,7 +162,7 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
     }
     if (frame_ % 120 == 0)
         for (auto it = groups_.begin(); it != groups_.end();)
-            it = frame_ - it->second.lastUsed > 120 ? groups_.erase(it) : std::next(it);
+            it = frame_ - it->second.lastUsed > 120 ? spareGroups_.erase(groups_, it) : std::next(it);
 
     // Opaque: near first, within each group and between groups, so the depth test spares the
     // shading of what is hidden (software rasterisers pay for every shaded pixel).

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/SpareNodes.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/LightChoice.h"
 
@@ -128,7 +129,9 @@ private:
     unsigned spriteVbo_ = 0;
     size_t spriteCapacity_ = 0;
 
-    std::unordered_map<Key, Group, KeyHash> groups_;
+    using Groups = std::unordered_map<Key, Group, KeyHash>;
+    Groups groups_;
+    SpareNodes<Groups> spareGroups_;  // groups gone from view, kept for the next new ones
     LightChoice lightChoice_;
     std::vector<Group*> opaque_;
     std::vector<Group*> transparent_;
