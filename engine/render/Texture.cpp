@@ -22,9 +22,12 @@ Texture::Texture(int width, int height)
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0),
       serial_(++g_textureSerial) {}
 
-Texture::Texture(int width, int height, std::vector<uint8_t> rgba) : Texture(width, height) {
-    if (rgba.size() != pixels_.size()) throw std::invalid_argument("texture pixel data does not match its size");
-    pixels_ = std::move(rgba);
+// The pixels are taken as they are: no blank picture is made first only to be thrown away (a large
+// font atlas would pay for 16 MB of it).
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
+    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(std::move(rgba)), serial_(++g_textureSerial) {
+    if (pixels_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4)
+        throw std::invalid_argument("texture pixel data does not match its size");
 }
 
 void Texture::setPixel(int x, int y, const glm::vec4& c) {
