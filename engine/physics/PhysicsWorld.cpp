@@ -595,7 +595,8 @@ bool PhysicsWorld::cast(const glm::vec3& origin, const glm::vec3& direction, flo
     const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
     const float reach = std::min(maxDistance, kLongestRay);
-    const RayCache::Ray ray{origin, direction, layerMask, hitTriggers, GameObject::layerChangeCount()};
+    const RayCache::Ray ray{origin, direction, RayCache::Ray::filterOf(layerMask, hitTriggers),
+                            GameObject::layerChangeCount()};
     RaycastHit unused;
     switch (m.rayCache.find(ray, reach, hit ? *hit : unused)) {
         case RayCache::Answer::Hit: return true;
