@@ -139,9 +139,26 @@ void CarPhysicsMaster::HandleTurning() {
 
 void CarPhysicsMaster::TurnType(const std::vector<engine::GameObject*>& turnAxleWheels, glm::quat turnDirection,
                                 float turnSpeed) {
+    // The points under one parent (the body) share its rotation and the inverse of it: read once,
+    // and used as rotation() and setRotation() use them, for the same bits.
+    const engine::Transform* parent = nullptr;
+    uint64_t parentRead = 0;
+    glm::quat parentRotation(1.0f, 0.0f, 0.0f, 0.0f), toParent(1.0f, 0.0f, 0.0f, 0.0f);
     for (engine::GameObject* wheel : turnAxleWheels) {
         engine::Transform& t = wheel->transform();
-        t.setRotation(engine::quatLerp(t.rotation(), turnDirection, turnSpeed));
+        const engine::Transform* p = t.parent();
+        if (!p) {
+            t.setRotation(engine::quatLerp(t.rotation(), turnDirection, turnSpeed));
+            continue;
+        }
+        if (p != parent || p->changedSince(parentRead)) {
+            parent = p;
+            parentRead = engine::Transform::changeEpoch();
+            parentRotation = p->rotation();
+            toParent = glm::inverse(parentRotation);
+        }
+        const glm::quat world = engine::quatLerp(parentRotation * t.localRotation(), turnDirection, turnSpeed);
+        t.setLocalRotation(glm::normalize(toParent * world));
     }
 }
 
