@@ -29,11 +29,16 @@ void PhysicsRayQuery::consider(Collider* c, Rigidbody* body) {
     hit_.distance = t;
     hit_.collider = c;
     hit_.rigidbody = body;
+    hitTree_ = tree_;
+    hitSlot_ = slot_;
     // Below every entry distance: nothing left is walked.
     if (anyHit_) best_ = -1.0f;
 }
 
-void PhysicsRayQuery::visit(const RayTree::Target& t) {
+void PhysicsRayQuery::visit(const RayTree& tree, int32_t slot) {
+    tree_ = &tree;
+    slot_ = slot;
+    const RayTree::Target& t = tree.target(slot);
     if (!t.collider) {
         for (Collider* c : t.body->solids_) consider(c, t.body);
         return;
@@ -44,20 +49,31 @@ void PhysicsRayQuery::visit(const RayTree::Target& t) {
 }
 
 int PhysicsRayQuery::enter(const RayTree::Node& n, float t[4]) const {
-    __m128 tmin = _mm_setzero_ps();
-    __m128 tmax = _mm_set1_ps(std::min(maxDistance_, best_));
-    for (int k = 0; k < 3; ++k) {
-        const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.lo[k]), o4_[k]), inv4_[k]);
-        const __m128 t2 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n.hi[k]), o4_[k]), inv4_[k]);
-        tmin = _mm_max_ps(tmin, _mm_min_ps(t1, t2));
-        tmax = _mm_min_ps(tmax, _mm_max_ps(t1, t2));
-    }
+    __m128 tmin;
+    const __m128 entered = slabs([&n](int k, __m128& lo, __m128& hi) {
+        lo = _mm_load_ps(n.lo[k]);
+        hi = _mm_load_ps(n.hi[k]);
+    }, tmin);
     _mm_storeu_ps(t, tmin);
     const __m128i seen = _mm_or_si128(
         _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(n.solidLayers)), solidMask4_),
         _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(n.triggerLayers)), triggerMask4_));
     const __m128 blind = _mm_castsi128_ps(_mm_cmpeq_epi32(seen, _mm_setzero_si128()));
-    return _mm_movemask_ps(_mm_andnot_ps(blind, _mm_cmple_ps(tmin, tmax)));
+    return _mm_movemask_ps(_mm_andnot_ps(blind, entered));
+}
+
+bool PhysicsRayQuery::tryTarget(const RayTree& tree, int32_t slot) {
+    const RayTree::Target& target = tree.target(slot);
+    if (!(target.layers & layers_)) return false;
+    // The walk's slab test, the box in every lane: the same operations give the same bits.
+    __m128 tmin;
+    const __m128 entered = slabs([&target](int k, __m128& lo, __m128& hi) {
+        lo = _mm_set1_ps(target.lo[k]);
+        hi = _mm_set1_ps(target.hi[k]);
+    }, tmin);
+    if (!(_mm_movemask_ps(entered) & 1)) return false;
+    visit(tree, slot);
+    return found();
 }
 
 // The slots of a node the ray enters: targets at once, nearest first, so that their hits prune
@@ -74,7 +90,7 @@ void PhysicsRayQuery::descend(const RayTree& tree, const RayTree::Node& n, int b
     }
     for (int j = 0; j < count; ++j) {
         const int i = order[j];
-        if (n.slot[i] < 0 && t[i] <= best_) visit(tree.target(n.slot[i]));
+        if (n.slot[i] < 0 && t[i] <= best_) visit(tree, n.slot[i]);
     }
     for (int j = count - 1; j >= 0; --j) {
         const int i = order[j];
@@ -99,7 +115,7 @@ void PhysicsRayQuery::walk(const RayTree& tree, std::vector<Pending>& stack) {
                 index = n.slot[i];
                 continue;
             }
-            visit(tree.target(n.slot[i]));
+            visit(tree, n.slot[i]);
         } else if (bits) {
             if (top + 4 > stack.size()) {  // deeper than any tree so far
                 stack.resize(stack.size() * 2);

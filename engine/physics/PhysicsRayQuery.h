@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -50,6 +51,13 @@ public:
 
     // Walks one tree. The stack is the caller's, kept from ray to ray so that walks do not allocate.
     void walk(const RayTree& tree, std::vector<Pending>& stack);
+    // Tests one target of a tree on its own, as the walk would when it got there: the ray must
+    // enter its box as the tree holds it, then hit it exactly. A hit this finds, the walk of that
+    // tree would find too (or another before it), so a hit-or-not ray may stop at it.
+    bool tryTarget(const RayTree& tree, int32_t slot);
+    // Where the hit came from: its tree and target slot (null while there is no hit).
+    const RayTree* hitTree() const { return hitTree_; }
+    int32_t hitSlot() const { return hitSlot_; }
 
     bool found() const { return hit_.collider != nullptr; }
     // The nearest hit after the walks; its collider is null when there is none. Its point and
@@ -67,10 +75,28 @@ private:
     static constexpr float kHugeInverse = 1e30f;
 
     void consider(Collider* c, Rigidbody* body);
-    void visit(const RayTree::Target& t);
+    void visit(const RayTree& tree, int32_t slot);
     // Entry distances of the ray into a node's four boxes; returns the slots it enters within the
-    // current reach and that hold layers it sees, as bits.
-    int enter(const RayTree::Node& n, float t[4]) const;
+    // current reach and that hold layers it sees, as bits. Inlined into the walk, which spends
+    // most of its time here.
+    [[gnu::always_inline]] inline int enter(const RayTree::Node& n, float t[4]) const;
+    // The slab test against four boxes at once, `bounds(axis, lo, hi)` giving their minima and
+    // maxima along an axis: the entry distances into `tmin`, and the lanes the ray enters within
+    // the current reach.
+    template <class Bounds>
+    [[gnu::always_inline]] __m128 slabs(Bounds bounds, __m128& tmin) const {
+        tmin = _mm_setzero_ps();
+        __m128 tmax = _mm_set1_ps(std::min(maxDistance_, best_));
+        for (int k = 0; k < 3; ++k) {
+            __m128 lo, hi;
+            bounds(k, lo, hi);
+            const __m128 t1 = _mm_mul_ps(_mm_sub_ps(lo, o4_[k]), inv4_[k]);
+            const __m128 t2 = _mm_mul_ps(_mm_sub_ps(hi, o4_[k]), inv4_[k]);
+            tmin = _mm_max_ps(tmin, _mm_min_ps(t1, t2));
+            tmax = _mm_min_ps(tmax, _mm_max_ps(t1, t2));
+        }
+        return _mm_cmple_ps(tmin, tmax);
+    }
     void descend(const RayTree& tree, const RayTree::Node& n, int bits, const float t[4], Pending* st, size_t& top);
 
     glm::vec3 origin_;
@@ -85,6 +111,10 @@ private:
     RaycastHit hit_;           // point and normal filled in by hit()
     glm::vec3 shapeNormal_{};  // the winner's normal in its shape's frame
     const glm::mat3* winnerToShape_ = nullptr;  // and that frame (its collider's worldToShape_)
+    const RayTree* tree_ = nullptr;  // the target being tested: its tree and slot
+    int32_t slot_ = 0;
+    const RayTree* hitTree_ = nullptr;  // and those of the hit
+    int32_t hitSlot_ = 0;
     __m128 o4_[3];    // origin, per axis in all four lanes
     __m128 inv4_[3];  // 1 / direction, likewise
     __m128i solidMask4_;    // the mask in all four lanes

@@ -122,6 +122,11 @@ struct PhysicsWorld::Impl {
     bool rayTargetsDirty = true;  // something joined or left Bullet, or layers changed
     bool rayBoxesStale = true;    // Bullet may have changed a broadphase box
     std::vector<PhysicsRayQuery::Pending> rayStack;
+    // The target of the last hit: rays come in bunches from one car, over the same road piece,
+    // and a hit-or-not ray that hits it needs no walk.
+    const RayTree* lastHitTree = nullptr;
+    uint64_t lastHitGeneration = 0;
+    int32_t lastHitSlot = 0;
     std::vector<Collider*> scratch;
     std::vector<Collider*> watched;  // static colliders and colliders on a body's child objects
     int balancedStaticLeaves = -1;  // leaf count of the static tree when last rebalanced
@@ -590,7 +595,8 @@ bool PhysicsWorld::cast(const glm::vec3& origin, const glm::vec3& direction, flo
     const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
     const float reach = std::min(maxDistance, kLongestRay);
-    const RayCache::Ray ray{origin, direction, layerMask, hitTriggers, GameObject::layerChangeCount()};
+    const RayCache::Ray ray{origin, direction, RayCache::Ray::filterOf(layerMask, hitTriggers),
+                            GameObject::layerChangeCount()};
     RaycastHit unused;
     switch (m.rayCache.find(ray, reach, hit ? *hit : unused)) {
         case RayCache::Answer::Hit: return true;
@@ -601,10 +607,18 @@ bool PhysicsWorld::cast(const glm::vec3& origin, const glm::vec3& direction, flo
     if (!(len > 0.0f) || std::isnan(origin.x + origin.y + origin.z)) return false;
     const bool anyHit = hit == nullptr;
     PhysicsRayQuery q(origin, direction * (1.0f / len), reach, layerMask, hitTriggers, anyHit);
-    // Static geometry first: its hit (the road) prunes most of what moves.
     m.refreshRayTrees();
+    if (anyHit && m.lastHitTree && m.lastHitTree->generation() == m.lastHitGeneration &&
+        q.tryTarget(*m.lastHitTree, m.lastHitSlot))
+        return true;
+    // Static geometry first: its hit (the road) prunes most of what moves.
     q.walk(m.fixedRays, m.rayStack);
     if (!(anyHit && q.found())) q.walk(m.movingRays, m.rayStack);
+    if (q.found()) {
+        m.lastHitTree = q.hitTree();
+        m.lastHitGeneration = q.hitTree()->generation();
+        m.lastHitSlot = q.hitSlot();
+    }
     if (anyHit) {
         // Any hit is not the nearest, so only a miss is worth keeping for rays that ask for a record.
         if (!q.found()) m.rayCache.store(ray, reach, q.hit());

@@ -22,9 +22,14 @@ public:
     struct Ray {
         glm::vec3 origin;
         glm::vec3 direction;
-        uint32_t mask;
-        bool hitTriggers;
+        // The layer mask in the low half, whether triggers are hit above it: one word, so that a
+        // compare loads it whole from where it was stored whole.
+        uint64_t filter;
         uint64_t layers;  // GameObject::layerChangeCount() at the cast
+
+        static uint64_t filterOf(uint32_t mask, bool hitTriggers) {
+            return mask | static_cast<uint64_t>(hitTriggers) << 32;
+        }
     };
     enum class Answer { Unknown, Hit, Miss };
 
@@ -41,7 +46,7 @@ public:
         for (; same; same &= same - 1) {
             const Entry& e = entries_[__builtin_ctz(same)];
             if (e.ray.origin != ray.origin || e.ray.direction != ray.direction || e.version != version_ ||
-                e.ray.layers != ray.layers || e.ray.mask != ray.mask || e.ray.hitTriggers != ray.hitTriggers)
+                e.ray.layers != ray.layers || e.ray.filter != ray.filter)
                 continue;
             // A hit within the new reach stays the nearest; a miss only answers a reach no longer.
             if (e.found && e.hit.distance <= reach) {
@@ -72,7 +77,7 @@ public:
 
 private:
     struct Entry {
-        Ray ray{glm::vec3(0.0f), glm::vec3(0.0f), 0, false, 0};
+        Ray ray{glm::vec3(0.0f), glm::vec3(0.0f), 0, 0};
         float reach = -1.0f;
         uint64_t version = 0;
         bool found = false;

@@ -43,6 +43,7 @@ public:
     void clear() {
         targets_.clear();
         nodes_.clear();
+        ++generation_;
     }
     // Room for `n` targets and the nodes over them, so that building never allocates below that.
     void reserve(size_t n) {
@@ -65,6 +66,8 @@ public:
     const Node& node(int32_t i) const { return nodes_[static_cast<size_t>(i)]; }
     const Target& target(int32_t slot) const { return targets_[static_cast<size_t>(~slot)]; }
     size_t size() const { return targets_.size(); }
+    // Bumped by clear(): a target slot kept from before names something else, or nothing.
+    uint64_t generation() const { return generation_; }
 
 private:
     int32_t buildNode(size_t begin, size_t end);
@@ -76,6 +79,7 @@ private:
     std::vector<int32_t> order_;  // target indices, grouped while building
     uint64_t layers_ = 0;         // of all targets
     int refits_ = 0;              // since the last build
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -62,13 +62,26 @@ void CarPhysicsMaster::FindWheelTransforms() {
     }
 }
 
+void CarPhysicsMaster::wheelPose(const engine::Transform& wheel, glm::vec3& at, glm::quat& rotation) {
+    for (const WheelPose& p : wheelPoses_)
+        if (p.wheel == &wheel && !wheel.changedSince(p.epoch)) {
+            at = p.at;
+            rotation = p.rotation;
+            return;
+        }
+    at = wheel.position();
+    rotation = wheel.rotation();
+}
+
 void CarPhysicsMaster::HandleSuspension() {
     if (!carBaseRb) return;
     const float length = springRestLength + wheelsRadius;
     for (size_t i = 0; i < allWheelsTransform.size(); ++i) {
         const engine::Transform& wheel = allWheelsTransform[i]->transform();
         const glm::vec3 at = wheel.position();
-        const glm::vec3 up = wheel.up();
+        const glm::quat rotation = wheel.rotation();
+        if (i < wheelPoses_.size()) wheelPoses_[i] = {&wheel, at, rotation, engine::Transform::changeEpoch()};
+        const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
         if (!engine::Physics::Raycast(at, -up, length, springRay)) {
             springRay = engine::RaycastHit{};
             continue;
@@ -98,8 +111,11 @@ void CarPhysicsMaster::MoveType(float accelType, const std::vector<engine::GameO
                                 int powerDevider) {
     if (!carBaseRb) return;
     for (engine::GameObject* wheel : torqueAxleWheels) {
-        const engine::Transform& t = wheel->transform();
-        carBaseRb->addForceAtPosition(t.forward() * (accelType / static_cast<float>(powerDevider)), t.position(),
+        glm::vec3 at;
+        glm::quat rotation;
+        wheelPose(wheel->transform(), at, rotation);
+        const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+        carBaseRb->addForceAtPosition(forward * (accelType / static_cast<float>(powerDevider)), at,
                                       engine::ForceMode::Acceleration);
     }
 }
@@ -123,9 +139,26 @@ void CarPhysicsMaster::HandleTurning() {
 
 void CarPhysicsMaster::TurnType(const std::vector<engine::GameObject*>& turnAxleWheels, glm::quat turnDirection,
                                 float turnSpeed) {
+    // The points under one parent (the body) share its rotation and the inverse of it: read once,
+    // and used as rotation() and setRotation() use them, for the same bits.
+    const engine::Transform* parent = nullptr;
+    uint64_t parentRead = 0;
+    glm::quat parentRotation(1.0f, 0.0f, 0.0f, 0.0f), toParent(1.0f, 0.0f, 0.0f, 0.0f);
     for (engine::GameObject* wheel : turnAxleWheels) {
         engine::Transform& t = wheel->transform();
-        t.setRotation(engine::quatLerp(t.rotation(), turnDirection, turnSpeed));
+        const engine::Transform* p = t.parent();
+        if (!p) {
+            t.setRotation(engine::quatLerp(t.rotation(), turnDirection, turnSpeed));
+            continue;
+        }
+        if (p != parent || p->changedSince(parentRead)) {
+            parent = p;
+            parentRead = engine::Transform::changeEpoch();
+            parentRotation = p->rotation();
+            toParent = glm::inverse(parentRotation);
+        }
+        const glm::quat world = engine::quatLerp(parentRotation * t.localRotation(), turnDirection, turnSpeed);
+        t.setLocalRotation(glm::normalize(toParent * world));
     }
 }
 
@@ -134,10 +167,10 @@ void CarPhysicsMaster::HandleFrictionTraction(float frontWheelTraction, float re
     const float h = engine::Physics::fixedDeltaTime();
     auto grip = [&](const std::vector<engine::GameObject*>& wheels, float traction) {
         for (engine::GameObject* wheel : wheels) {
-            const engine::Transform& t = wheel->transform();
-            const glm::vec3 at = t.position();
-            // up() and right() from one walk up the hierarchy, as they compute them.
-            const glm::quat rotation = t.rotation();
+            // up() and right() from one rotation, as they compute them.
+            glm::vec3 at;
+            glm::quat rotation;
+            wheelPose(wheel->transform(), at, rotation);
             if (!engine::Physics::Raycast(at, -(rotation * glm::vec3(0.0f, 1.0f, 0.0f)))) continue;
             const glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
             const float g = -glm::dot(carBaseRb->getPointVelocity(at), right) * traction / h;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -84,6 +85,20 @@ protected:
     bool wantsBrake() const;
     bool wantsRight() const;
     bool wantsLeft() const;
+
+    // A wheel point's world position and rotation: as the suspension last read them while
+    // nothing of the wheel's hierarchy has changed since (steering turns only the front points),
+    // else read afresh.
+    void wheelPose(const engine::Transform& wheel, glm::vec3& at, glm::quat& rotation);
+
+private:
+    struct WheelPose {
+        const engine::Transform* wheel = nullptr;
+        glm::vec3 at{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        uint64_t epoch = 0;  // Transform::changeEpoch() when read
+    };
+    std::array<WheelPose, 4> wheelPoses_{};  // by index in allWheelsTransform
 };
 
 }  // namespace game

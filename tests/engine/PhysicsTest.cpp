@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -640,6 +641,70 @@ TEST_F(PhysicsTest, HitOrNotRaysAnswerAsFullRays) {
             EXPECT_EQ(hit.gameObject()->name(), c.nearest);
         }
         EXPECT_EQ(Physics::Raycast(c.origin, c.dir, c.reach, c.mask, c.triggers), found);
+    }
+}
+
+// A hit-or-not ray first tries what the ray before it hit: it must not answer from that one
+// after it changed, nor stop short of what else the ray would hit.
+TEST_F(PhysicsTest, HitOrNotRaysAfterAHitSeeWhatChanged) {
+    struct Case {
+        const char* name;
+        bool onBody;                         // the piece hit first is on a body, else static
+        std::function<void(GameObject&)> change;  // to the piece, after the full ray hit it
+        glm::vec3 from, dir;                 // the hit-or-not ray, from above the piece's centre
+        float reach;
+        uint32_t mask;
+        QueryTriggerInteraction triggers;
+        bool expected;
+    };
+    const auto global = QueryTriggerInteraction::UseGlobal;
+    const glm::vec3 down(0, -1, 0);
+    const uint32_t all = ~0u;
+    auto none = [](GameObject&) {};
+    const Case cases[] = {
+        {"the same piece again", false, none, {0, 3, 0}, down, 5.0f, all, global, true},
+        {"too short for it", false, none, {0, 3, 0}, down, 2.4f, all, global, false},
+        {"aimed past it", false, none, {3, 3, 0}, down, 5.0f, all, global, false},
+        {"aimed past it, the floor below", false, none, {3, 3, 0}, down, 50.0f, all, global, true},
+        {"from inside it, the floor below", false, none, {0, 0, 0}, down, 50.0f, all, global, true},
+        {"from inside it, nothing else", false, none, {0, 0, 0}, glm::vec3(0, 1, 0), 50.0f, all, global, false},
+        {"its layer masked out", false, none, {0, 3, 0}, down, 5.0f, LayerMask::getMask("RaycastTarget"), global,
+         false},
+        {"moved away", false, [](GameObject& o) { o.transform().translate(glm::vec3(10, 0, 0)); }, {0, 3, 0}, down,
+         5.0f, all, global, false},
+        {"switched off", false, [](GameObject& o) { o.setActive(false); }, {0, 3, 0}, down, 5.0f, all, global, false},
+        {"collider off", false, [](GameObject& o) { o.getComponent<BoxCollider>()->setEnabled(false); }, {0, 3, 0},
+         down, 5.0f, all, global, false},
+        {"shrunk", false, [](GameObject& o) { o.getComponent<BoxCollider>()->setSize(glm::vec3(0.5f)); }, {0.6f, 3, 0},
+         down, 5.0f, all, global, false},
+        {"on Ignore Raycast", false, [](GameObject& o) { o.setLayer(LayerMask::IgnoreRaycast); }, {0, 3, 0}, down,
+         5.0f, LayerMask::kDefaultRaycastLayers, global, false},
+        {"a trigger, ignored", false, [](GameObject& o) { o.getComponent<BoxCollider>()->setIsTrigger(true); },
+         {0, 3, 0}, down, 5.0f, all, QueryTriggerInteraction::Ignore, false},
+        {"a trigger, seen", false, [](GameObject& o) { o.getComponent<BoxCollider>()->setIsTrigger(true); },
+         {0, 3, 0}, down, 5.0f, all, global, true},
+        {"a body, the same again", true, none, {0, 3, 0}, down, 5.0f, all, global, true},
+        {"a body, moved away", true, [](GameObject& o) { o.transform().translate(glm::vec3(10, 0, 0)); }, {0, 3, 0},
+         down, 5.0f, all, global, false},
+        {"a body, switched off", true, [](GameObject& o) { o.setActive(false); }, {0, 3, 0}, down, 5.0f, all, global,
+         false},
+    };
+    GameObject& floor = make("Floor", glm::vec3(0.0f, -30.5f, 0.0f));
+    box(floor, glm::vec3(1000.0f, 1.0f, 1000.0f));
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 40.0f;  // each case its own piece, far from the others
+        const glm::vec3 at(x, 0.0f, 0.0f);
+        GameObject& piece = make("Piece", at);
+        box(piece, glm::vec3(2.0f, 1.0f, 2.0f));
+        if (c.onBody) body(piece, 1.0f, false);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(at + glm::vec3(0, 3, 0), down, 5.0f, hit));
+        ASSERT_EQ(hit.gameObject(), &piece);
+        c.change(piece);
+        EXPECT_EQ(Physics::Raycast(at + c.from, c.dir, c.reach, c.mask, c.triggers), c.expected);
+        piece.setActive(false);
     }
 }
 

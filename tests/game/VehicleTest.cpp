@@ -96,12 +96,26 @@ struct StepCar : CarPhysicsMaster {
         CarPhysicsMaster::onCreate();
     }
     void onStart() override { FindWheelTransforms(); }
+    std::function<void()> afterSuspension;  // what moves between the steps, if anything
     void onPhysicsStep() override {
         if (suspension) HandleSuspension();
+        if (afterSuspension) afterSuspension();
         if (movement) HandleMovement();
         if (grip) HandleFrictionTraction(frontTraction, rearTraction);
     }
 };
+
+// A StepCar without gravity over the ground at `height`, tuned by `tune` and started.
+StepCar& startStepCar(engine::Engine& e, float height, const std::function<void(StepCar&)>& tune) {
+    StepCar* car = nullptr;
+    build(e, [&](engine::Scene& s) {
+        buildGround(s);
+        car = &buildCar<StepCar>(s, {0, height, 0}, glm::quat(1, 0, 0, 0), /*gravity=*/false);
+        tune(*car);
+    });
+    e.runStarts();
+    return *car;
+}
 
 // Records what the shared steps decide, then lets them act.
 struct RecordingCar : PlayerCarPhysics {
@@ -217,14 +231,10 @@ TEST(CarPhysics, SuspensionLaw) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Engine e;
-        StepCar* car = nullptr;
-        build(e, [&](engine::Scene& s) {
-            buildGround(s);
-            car = &buildCar<StepCar>(s, {0, c.height, 0}, glm::quat(1, 0, 0, 0), /*gravity=*/false);
-            car->suspension = true;
-            car->dampingFroce = c.damping;
+        StepCar* car = &startStepCar(e, c.height, [&](StepCar& sc) {
+            sc.suspension = true;
+            sc.dampingFroce = c.damping;
         });
-        e.runStarts();
         car->carBaseRb->setVelocity({0, c.vy, 0});
         e.frame(kStep);
         const float dv = car->carBaseRb->velocity().y - c.vy;
@@ -247,14 +257,45 @@ TEST(CarPhysics, GripCancelsSidewaysSpeedByTraction) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tractionPerWheel);
         engine::Engine e;
-        StepCar* car = nullptr;
-        build(e, [&](engine::Scene& s) {
-            buildGround(s);
-            car = &buildCar<StepCar>(s, {0, 3, 0}, glm::quat(1, 0, 0, 0), false);  // grip rays are unlimited
-            car->grip = true;
-            car->frontTraction = car->rearTraction = c.tractionPerWheel;
+        StepCar* car = &startStepCar(e, 3.0f, [&](StepCar& sc) {  // grip rays are unlimited
+            sc.grip = true;
+            sc.frontTraction = sc.rearTraction = c.tractionPerWheel;
         });
-        e.runStarts();
+        car->carBaseRb->setVelocity({2, 0, 0});
+        e.frame(kStep);
+        EXPECT_NEAR(car->carBaseRb->velocity().x, c.expectedVx, 2e-3f);
+    }
+}
+
+// The grip reads the wheel points where they are when it runs, whatever moved them after the
+// suspension read them: turned a quarter about up, a point grips along the car instead of across.
+TEST(CarPhysics, GripSeesWheelPointsMovedAfterTheSuspension) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& car)> move;
+        float expectedVx;
+    };
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    const Case cases[] = {
+        {"nothing moved", [](GameObject&) {}, 0.0f},
+        {"every wheel point turned",
+         [&](GameObject& car) {
+             for (const auto& w : car.children()) w->transform().setLocalRotation(quarter);
+         },
+         2.0f},
+        {"the rear wheel points turned",
+         [&](GameObject& car) {
+             for (const char* name : {"LR", "RR"}) car.findChild(name)->transform().setLocalRotation(quarter);
+         },
+         1.0f},
+        {"the body turned", [&](GameObject& car) { car.transform().setRotation(quarter); }, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine e;
+        // High up: the springs reach nothing, the unlimited grip rays the ground.
+        StepCar* car = &startStepCar(e, 3.0f, [](StepCar& sc) { sc.suspension = sc.grip = true; });
+        car->afterSuspension = [&] { c.move(car->gameObject()); };
         car->carBaseRb->setVelocity({2, 0, 0});
         e.frame(kStep);
         EXPECT_NEAR(car->carBaseRb->velocity().x, c.expectedVx, 2e-3f);
