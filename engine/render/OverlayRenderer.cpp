@@ -21,6 +21,7 @@ namespace engine {
 
 OverlayRenderer::OverlayRenderer() {
     shader_ = std::make_unique<GlShader>("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment);
+    flat_ = std::make_unique<GlShader>("overlay flat", shaders::kOverlayVertex, shaders::kOverlayFragment, "#define FLAT\n");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -43,10 +44,22 @@ OverlayRenderer::~OverlayRenderer() {
 void OverlayRenderer::quad(const Texture& texture, const Rect& r, const glm::vec2& uvMin, const glm::vec2& uvMax,
                            const glm::vec4& color) {
     if (r.width <= 0.0f || r.height <= 0.0f || color.a <= 0.0f) return;
-    if (batches_.empty() || batches_.back().texture != &texture) batches_.push_back({&texture, vertices_.size(), 0});
+    // A one-texel texture of full or empty channels (white, black) only keeps or drops the
+    // colour's channels: done here, the pixels skip the texture read, which costs a software
+    // rasteriser as much as the rest of the quad.
+    const Texture* t = &texture;
+    glm::vec4 c = color;
+    if (const std::vector<uint8_t>& px = texture.pixels();
+        texture.width() == 1 && texture.height() == 1 &&
+        std::all_of(px.begin(), px.end(), [](uint8_t v) { return v == 0 || v == 255; })) {
+        for (int i = 0; i < 4; ++i)
+            if (px[static_cast<size_t>(i)] == 0) c[i] = 0.0f;
+        t = nullptr;
+    }
+    if (batches_.empty() || batches_.back().texture != t) batches_.push_back({t, vertices_.size(), 0});
     const glm::vec2 a{r.x, r.y}, b{r.x + r.width, r.y + r.height};
-    const Vertex v0{{a.x, a.y}, {uvMin.x, uvMin.y}, color}, v1{{b.x, a.y}, {uvMax.x, uvMin.y}, color},
-        v2{{b.x, b.y}, {uvMax.x, uvMax.y}, color}, v3{{a.x, b.y}, {uvMin.x, uvMax.y}, color};
+    const Vertex v0{{a.x, a.y}, {uvMin.x, uvMin.y}, c}, v1{{b.x, a.y}, {uvMax.x, uvMin.y}, c},
+        v2{{b.x, b.y}, {uvMax.x, uvMax.y}, c}, v3{{a.x, b.y}, {uvMin.x, uvMax.y}, c};
     vertices_.insert(vertices_.end(), {v0, v1, v2, v0, v2, v3});
     batches_.back().count += 6;
 }
@@ -141,14 +154,23 @@ void OverlayRenderer::flush(GpuCache& cache, RenderStats& stats, int width, int 
         if (bytes > capacity_) capacity_ = std::max(bytes, capacity_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-        shader_->use();
         // Widgets and pointers use the Screen's units; they are stretched over the whole target.
-        shader_->set("uScreen", glm::vec2(static_cast<float>(Screen::width() > 0 ? Screen::width() : width),
-                                          static_cast<float>(Screen::height() > 0 ? Screen::height() : height)));
+        const glm::vec2 screen(static_cast<float>(Screen::width() > 0 ? Screen::width() : width),
+                               static_cast<float>(Screen::height() > 0 ? Screen::height() : height));
+        flat_->use();
+        flat_->set("uScreen", screen);
+        shader_->use();
+        shader_->set("uScreen", screen);
         shader_->set("uTex", 0);
         glActiveTexture(GL_TEXTURE0);
+        const GlShader* bound = shader_.get();
         for (const Batch& b : batches_) {
-            glBindTexture(GL_TEXTURE_2D, cache.texture(*b.texture));
+            const GlShader* wanted = b.texture ? shader_.get() : flat_.get();
+            if (wanted != bound) {
+                wanted->use();
+                bound = wanted;
+            }
+            if (b.texture) glBindTexture(GL_TEXTURE_2D, cache.texture(*b.texture));
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
             ++stats.drawCalls;
             ++stats.uiDrawCalls;

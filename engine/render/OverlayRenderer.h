@@ -38,7 +38,7 @@ private:
         glm::vec4 color;
     };
     struct Batch {
-        const Texture* texture;
+        const Texture* texture;  // none: the colour alone
         size_t first;
         size_t count;
     };
@@ -57,6 +57,7 @@ private:
     void flush(GpuCache& cache, RenderStats& stats, int width, int height);
 
     std::unique_ptr<GlShader> shader_;
+    std::unique_ptr<GlShader> flat_;  // for quads without a texture
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     size_t capacity_ = 0;

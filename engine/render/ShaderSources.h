@@ -374,13 +374,18 @@ void main() {
 }
 )";
 
+// Variant: FLAT, the vertex colour alone.
 inline constexpr const char* kOverlayFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTex;
 void main() {
+#ifdef FLAT
+    fragColor = vColor;
+#else
     fragColor = texture(uTex, vUv) * vColor;
+#endif
 }
 )";
 
