@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -162,14 +161,7 @@ Font::Atlas& Font::atlasFor(float pixelSize) {
         for (size_t ri = 0; ri < std::size(kRanges); ++ri)
             for (int k = 0; k < kRanges[ri].count; ++k)
                 atlas->chars[static_cast<uint32_t>(kRanges[ri].first + k)] = packed[ri][static_cast<size_t>(k)];
-        // White with the glyphs' coverage as alpha, a pixel a word: the compiler makes it wide.
-        std::vector<uint8_t> rgba(alpha.size() * 4);
-        uint8_t* out = rgba.data();
-        for (size_t i = 0; i < alpha.size(); ++i) {
-            const uint8_t px[4] = {255, 255, 255, alpha[i]};
-            std::memcpy(out + i * 4, px, 4);
-        }
-        atlas->texture = std::make_shared<Texture>(dim, dim, std::move(rgba));
+        atlas->texture = std::make_shared<Texture>(dim, dim, std::move(alpha), Texture::Format::Coverage);
         atlas->texture->filter = Texture::Filter::Linear;
         break;
     }

@@ -50,7 +50,7 @@ void OverlayRenderer::quad(const Texture& texture, const Rect& r, const glm::vec
     const Texture* t = &texture;
     glm::vec4 c = color;
     if (const std::vector<uint8_t>& px = texture.pixels();
-        texture.width() == 1 && texture.height() == 1 &&
+        texture.format() == Texture::Format::Rgba && texture.width() == 1 && texture.height() == 1 &&
         std::all_of(px.begin(), px.end(), [](uint8_t v) { return v == 0 || v == 255; })) {
         for (int i = 0; i < 4; ++i)
             if (px[static_cast<size_t>(i)] == 0) c[i] = 0.0f;

@@ -23,16 +23,25 @@ Texture::Texture(int width, int height)
       serial_(++g_textureSerial) {}
 
 // The pixels are taken as they are: no blank picture is made first only to be thrown away (a large
-// font atlas would pay for 16 MB of it).
-Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(std::move(rgba)), serial_(++g_textureSerial) {
-    if (pixels_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4)
+// font atlas would pay for its size again).
+Texture::Texture(int width, int height, std::vector<uint8_t> data, Format format)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      format_(format),
+      pixels_(std::move(data)),
+      serial_(++g_textureSerial) {
+    if (pixels_.size() != texelCount() * static_cast<size_t>(channels()))
         throw std::invalid_argument("texture pixel data does not match its size");
 }
 
 void Texture::setPixel(int x, int y, const glm::vec4& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    if (format_ == Format::Coverage) {
+        pixels_[at] = toByte(c.a);
+        return;
+    }
+    uint8_t* p = &pixels_[at * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
     p[2] = toByte(c.b);
@@ -42,7 +51,9 @@ void Texture::setPixel(int x, int y, const glm::vec4& c) {
 glm::vec4 Texture::pixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    if (format_ == Format::Coverage) return glm::vec4(1.0f, 1.0f, 1.0f, pixels_[at] / 255.0f);
+    const uint8_t* p = &pixels_[at * 4];
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
@@ -97,7 +108,10 @@ std::shared_ptr<Texture> Texture::load(const std::string& path) {
 }
 
 bool Texture::writePng(const std::string& path) const {
-    return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
+    if (format_ == Format::Rgba) return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
+    std::vector<uint8_t> rgba(texelCount() * 4, 255);
+    for (size_t i = 0; i < pixels_.size(); ++i) rgba[i * 4 + 3] = pixels_[i];
+    return stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4) != 0;
 }
 
 }  // namespace engine

@@ -9,18 +9,23 @@
 
 namespace engine {
 
-// An RGBA picture in memory, row 0 at the top. Textures never touch the GPU themselves: the renderer uploads them
-// when first drawn and again after markChanged(), so they can be made and edited headless.
+// A picture in memory, row 0 at the top: RGBA, or coverage alone (one byte a texel, read as white with that
+// alpha: a font atlas, a quarter of the memory and of the upload). Textures never touch the GPU themselves: the
+// renderer uploads them when first drawn and again after markChanged(), so they can be made and edited headless.
 class Texture {
 public:
     enum class Filter { Nearest, Linear };
     enum class Wrap { Clamp, Repeat };
+    enum class Format { Rgba, Coverage };
 
     Texture(int width, int height);  // transparent black
-    Texture(int width, int height, std::vector<uint8_t> rgba);
+    // Throws std::invalid_argument when the data does not fill the picture exactly.
+    Texture(int width, int height, std::vector<uint8_t> data, Format format = Format::Rgba);
 
     int width() const { return width_; }
     int height() const { return height_; }
+    Format format() const { return format_; }
+    int channels() const { return format_ == Format::Rgba ? 4 : 1; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     std::vector<uint8_t>& editPixels() { return pixels_; }  // call markChanged() afterwards
     void setPixel(int x, int y, const glm::vec4& color);
@@ -46,8 +51,11 @@ public:
     bool writePng(const std::string& path) const;
 
 private:
+    size_t texelCount() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }
+
     int width_;
     int height_;
+    Format format_ = Format::Rgba;
     std::vector<uint8_t> pixels_;
     uint64_t serial_;
     uint64_t version_ = 1;

@@ -11,6 +11,7 @@
 #include <stb_truetype.h>
 
 #include "engine/render/Font.h"
+#include "engine/render/Texture.h"
 
 namespace engine_font_atlas_test {
 
@@ -61,10 +62,11 @@ TEST(FontAtlasTest, EachSizeIsBakedAsTryingEverySideWouldBakeIt) {
         ASSERT_NE(atlas, nullptr) << c.name;
         const Baked expected = bakeTryingEachSide(data, static_cast<int>(c.size), c.oversample);
         ASSERT_EQ(atlas->width(), expected.side) << c.name;
-        const std::vector<uint8_t>& rgba = atlas->pixels();
-        ASSERT_EQ(rgba.size(), expected.alpha.size() * 4) << c.name;
+        ASSERT_EQ(atlas->format(), engine::Texture::Format::Coverage) << c.name;
+        const std::vector<uint8_t>& coverage = atlas->pixels();
+        ASSERT_EQ(coverage.size(), expected.alpha.size()) << c.name;
         size_t differing = 0;
-        for (size_t i = 0; i < expected.alpha.size(); ++i) differing += rgba[i * 4 + 3] != expected.alpha[i];
+        for (size_t i = 0; i < expected.alpha.size(); ++i) differing += coverage[i] != expected.alpha[i];
         EXPECT_EQ(differing, 0u) << c.name;
     }
 }
