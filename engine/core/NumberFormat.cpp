@@ -11,6 +11,11 @@ namespace engine {
 namespace {
 char g_override = '\0';
 
+// 10 to the 0th to 15th, each exact in a double (as std::pow gives them), without a pow call for
+// every figure the in-run display writes.
+constexpr double kPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 char localeSeparator() {
     try {
         return std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
@@ -39,7 +44,7 @@ std::string NumberFormat::fixed(double value, int decimals) {
     if (std::isfinite(value)) {
         // printf rounds an exact tie to even; the screen's format rounds it away from zero. The
         // fused multiply-add tells an exact tie from a value a hair off one.
-        const double scale = std::pow(10.0, decimals);
+        const double scale = kPowersOfTen[decimals];
         const double whole = std::floor(std::abs(value) * scale);
         if (std::fma(std::abs(value), scale, -(whole + 0.5)) == 0.0) value = std::copysign((whole + 1.0) / scale, value);
     }

@@ -1,6 +1,9 @@
 // Numbers as the screen shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -32,6 +35,19 @@ TEST(NumberFormat, FixedDecimalsRoundExactTiesAwayFromZero) {
         {static_cast<double>(33.4f * 3.0f), 0, "100"},
     };
     for (const Case& c : cases) EXPECT_EQ(NumberFormat::fixed(c.value, c.decimals), c.text) << c.value;
+}
+
+// 2^-(d+1) has d+1 decimals, the last a 5: an exact tie at d decimals, for every d the format
+// takes. Each rounds away from zero: the digits of 5^(d+1) less the 5, plus one.
+TEST(NumberFormat, ExactTiesRoundAwayAtEveryNumberOfDecimals) {
+    Separator dot('.');
+    uint64_t fives = 5;
+    for (int d = 0; d <= 15; ++d, fives *= 5) {
+        std::string digits = std::to_string(fives / 10 + 1);
+        digits.insert(0, static_cast<size_t>(d) - std::min(digits.size(), static_cast<size_t>(d)), '0');
+        const std::string expected = d == 0 ? "1" : "0." + digits;
+        EXPECT_EQ(NumberFormat::fixed(std::ldexp(1.0, -(d + 1)), d), expected) << d << " decimals";
+    }
 }
 
 TEST(NumberFormat, FixedDecimalsAreTheExactValueRounded) {
