@@ -1,8 +1,10 @@
 #include "engine/core/NumberFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <locale>
 
@@ -39,8 +41,40 @@ char NumberFormat::decimalSeparator() {
 
 void NumberFormat::setDecimalSeparatorOverride(char separator) { g_override = separator; }
 
+namespace {
+// The figures most recently written: a display writes the same figure step after step while it
+// stands still (a timer not running, a distance while stopped), and its text is then known. Keyed
+// by the value's bits (-0 and 0 read differently), the decimals and the separator.
+struct Written {
+    uint64_t bits = 0;
+    int decimals = -1;
+    char separator = '\0';
+    std::string text;
+};
+constexpr size_t kWritten = 8;  // a power of two: the top three bits of the hash pick one
+thread_local Written t_written[kWritten];
+
+Written& writtenSlot(uint64_t bits, int decimals) {
+    uint64_t h = (bits ^ (bits >> 29) ^ static_cast<uint64_t>(decimals)) * 0x9E3779B97F4A7C15ull;
+    return t_written[h >> 61];
+}
+}  // namespace
+
 std::string NumberFormat::fixed(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 15);
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const char separator = decimalSeparator();
+    Written& slot = writtenSlot(bits, decimals);
+    if (slot.bits == bits && slot.decimals == decimals && slot.separator == separator) return slot.text;
+    std::string text = format(value, decimals);
+    slot.text = text;  // into the slot's own room, which a long figure grows once
+    slot.bits = bits;
+    slot.decimals = decimals;
+    slot.separator = separator;
+    return text;
+}
+
+std::string NumberFormat::format(double value, int decimals) {
     if (std::isfinite(value)) {
         // printf rounds an exact tie to even; the screen's format rounds it away from zero. The
         // fused multiply-add tells an exact tie from a value a hair off one.

@@ -50,6 +50,33 @@ TEST(NumberFormat, ExactTiesRoundAwayAtEveryNumberOfDecimals) {
     }
 }
 
+// Figures written again are not worked out again; whatever was written before, each text must
+// follow its own value, decimals and separator.
+TEST(NumberFormat, FiguresWrittenAgainFollowValueDecimalsAndSeparator) {
+    struct Case {
+        double value;
+        int decimals;
+        char separator;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {12.25, 1, '.', "12.3"}, {12.25, 1, ',', "12,3"}, {12.25, 1, '.', "12.3"},  // the separator changes
+        {12.25, 2, '.', "12.25"}, {12.25, 0, '.', "12"},   {12.25, 1, '.', "12.3"},  // the decimals change
+        {0.0, 1, '.', "0.0"},     {-0.0, 1, '.', "-0.0"},  {0.0, 1, '.', "0.0"},     // the same but for the sign
+        {-0.04, 1, '.', "-0.0"},  {0.04, 1, '.', "0.0"},
+    };
+    // Twice over, and with many other figures written between the rounds.
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            Separator sep(c.separator);
+            EXPECT_EQ(NumberFormat::fixed(c.value, c.decimals), c.text) << c.value << " round " << round;
+        }
+        Separator dot('.');
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(NumberFormat::fixed(i + 0.5, 0), std::to_string(i + 1)) << i;  // ties, away from zero
+    }
+}
+
 TEST(NumberFormat, FixedDecimalsAreTheExactValueRounded) {
     Separator dot('.');
     struct Case {
