@@ -133,22 +133,20 @@ int32_t RayTree::buildNode(size_t begin, size_t end) {
     const auto index = static_cast<int32_t>(nodes_.size());
     nodes_.emplace_back();
     for (int g = 0; g < 4; ++g) {
-        float lo[3] = {0.0f, 0.0f, 0.0f}, hi[3] = {0.0f, 0.0f, 0.0f};
+        alignas(16) float lo[4] = {0.0f, 0.0f, 0.0f, 0.0f}, hi[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         uint64_t layers = 0;
         int32_t slot = 0;
         if (g < groups) {
-            for (int k = 0; k < 3; ++k) {
-                lo[k] = 1e30f;
-                hi[k] = -1e30f;
-            }
+            // Four lanes at once, each as std::min(lo, t.lo) and std::max(hi, t.hi) would pick.
+            __m128 lo4 = _mm_set1_ps(1e30f), hi4 = _mm_set1_ps(-1e30f);
             for (size_t i = cuts[g]; i < cuts[g + 1]; ++i) {
                 const Target& t = targets_[static_cast<size_t>(order_[i])];
-                for (int k = 0; k < 3; ++k) {
-                    lo[k] = std::min(lo[k], t.lo[k]);
-                    hi[k] = std::max(hi[k], t.hi[k]);
-                }
+                lo4 = _mm_min_ps(_mm_load_ps(t.lo), lo4);
+                hi4 = _mm_max_ps(_mm_load_ps(t.hi), hi4);
                 layers |= t.layers;
             }
+            _mm_store_ps(lo, lo4);
+            _mm_store_ps(hi, hi4);
             // Children are made after this node's slots are read: making them grows the list.
             slot = cuts[g + 1] - cuts[g] == 1 ? ~order_[cuts[g]] : buildNode(cuts[g], cuts[g + 1]);
         }
