@@ -118,11 +118,17 @@ void Autopilot::look() {
     }
 }
 
+float Autopilot::slideSpeed() const {
+    const float vz = body_ ? std::max(body_->velocity().z, 0.0f) : 0.0f;
+    return std::max(vz * slideRate, 0.5f);
+}
+
 float Autopilot::roomAt(float x) const {
     if (!car_) return kHorizon;
-    const float from = car_->position().x;
-    const float vz = body_ ? std::max(body_->velocity().z, 0.0f) : 0.0f;
-    const float slide = std::max(vz * slideRate, 0.5f);
+    return roomAt(x, car_->position().x, slideSpeed());
+}
+
+float Autopilot::roomAt(float x, float from, float slide) const {
     // Across the road it slides at its steady sideways speed from where it is to x, then stays:
     // at time t it has covered u = min(slide * t, reach) of the way.
     const float reach = std::abs(x - from);
@@ -185,12 +191,14 @@ void Autopilot::choose(double now) {
     const bool overtaking = oncomingSide(target_);
     const float oncomingNeed = overtaking ? oncomingClear * 0.5f : oncomingClear;
     auto allowed = [&](float x, float room) { return !oncomingSide(x) || room >= oncomingNeed; };
-    const float current = roomAt(target_);
     const float here = car_->position().x;
+    const float slide = slideSpeed();
+    auto roomHere = [&](float x) { return roomAt(x, here, slide); };
+    const float current = roomHere(target_);
     // The best place on each half, the nearer first among equals.
     float bestOwn = target_, bestOwnScore = -1e9f, bestAny = target_, bestAnyScore = -1e9f;
     for (float x = -kRoadEdge; x <= kRoadEdge + 1e-3f; x += kStepAcross) {
-        const float room = roomAt(x);
+        const float room = roomHere(x);
         const float score = room - 0.05f * std::abs(x - here);
         if (!oncomingSide(x) && score > bestOwnScore) {
             bestOwnScore = score;
@@ -203,25 +211,25 @@ void Autopilot::choose(double now) {
     }
     float next = target_;
     const float wanted = lanes[static_cast<size_t>(lane_)];
-    const float wantedRoom = roomAt(wanted);
+    const float wantedRoom = roomHere(wanted);
     // A fuel can ahead whose place has room. In the oncoming half only when the can is near enough
     // to be reached within the look-ahead and that half is clear for as long as it takes to enter.
     float canX = 0.0f, canDistance = 0.0f;
     const bool can = canAhead(canX, canDistance);
-    const float canRoom = can ? roomAt(canX) : 0.0f;
+    const float canRoom = can ? roomHere(canX) : 0.0f;
     const float vz = body_ ? std::max(body_->velocity().z, 1.0f) : 1.0f;
     forCan_ = can && canRoom >= headway &&
               (!oncomingSide(canX) || (canDistance < vz * kHorizon && canRoom >= oncomingClear));
     if (forCan_)
         next = canX;
-    else if (overtaking && roomAt(bestOwn) >= headway)
+    else if (overtaking && roomHere(bestOwn) >= headway)
         next = bestOwn;  // back to its own side as soon as there is room there
     else if (!overtaking && wanted != target_ && wantedRoom >= headway && allowed(wanted, wantedRoom))
         next = wanted;
     else if (current < headway || !allowed(target_, current)) {
         // Its place is closing up: over to the place with the most room, if that is clearly
         // better; when every way is shut it stays put and brakes rather than swerve into another.
-        const float bestRoom = roomAt(bestAny);
+        const float bestRoom = roomHere(bestAny);
         if (bestRoom > current + 0.3f && bestRoom >= brakeHeadway) next = bestAny;
     }
     if (next != target_) {

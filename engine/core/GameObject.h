@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/RecycledBlocks.h"
@@ -75,7 +76,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isDead(*c)) return t;
+            if (auto* t = castTo<T>(c.get()); t && !isDead(*c)) return t;
         return nullptr;
     }
     template <class T>
@@ -90,7 +91,7 @@ public:
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isDead(*c)) out.push_back(t);
+            if (auto* t = castTo<T>(c.get()); t && !isDead(*c)) out.push_back(t);
         for (const auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
@@ -122,6 +123,15 @@ private:
     GameObject(std::string name, Scene* scene, uint64_t id);
 
     static bool isDead(const Component& c);
+    // A component as a T, or null. A final T has no kinds below it, so its type alone answers,
+    // without dynamic_cast's search of the class tree (scripts fetch bodies and boxes every frame).
+    template <class T, class C>
+    static T* castTo(C* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     void attach(std::unique_ptr<Component> component);
     void refreshActivity(bool parentActive);
     void setSceneRecursive(Scene* scene);

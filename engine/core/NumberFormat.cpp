@@ -1,8 +1,10 @@
 #include "engine/core/NumberFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <locale>
 
@@ -10,6 +12,11 @@ namespace engine {
 
 namespace {
 char g_override = '\0';
+
+// 10 to the 0th to 15th, each exact in a double (as std::pow gives them), without a pow call for
+// every figure the in-run display writes.
+constexpr double kPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 char localeSeparator() {
     try {
@@ -34,12 +41,44 @@ char NumberFormat::decimalSeparator() {
 
 void NumberFormat::setDecimalSeparatorOverride(char separator) { g_override = separator; }
 
+namespace {
+// The figures most recently written: a display writes the same figure step after step while it
+// stands still (a timer not running, a distance while stopped), and its text is then known. Keyed
+// by the value's bits (-0 and 0 read differently), the decimals and the separator.
+struct Written {
+    uint64_t bits = 0;
+    int decimals = -1;
+    char separator = '\0';
+    std::string text;
+};
+constexpr size_t kWritten = 8;  // a power of two: the top three bits of the hash pick one
+thread_local Written t_written[kWritten];
+
+Written& writtenSlot(uint64_t bits, int decimals) {
+    uint64_t h = (bits ^ (bits >> 29) ^ static_cast<uint64_t>(decimals)) * 0x9E3779B97F4A7C15ull;
+    return t_written[h >> 61];
+}
+}  // namespace
+
 std::string NumberFormat::fixed(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 15);
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const char separator = decimalSeparator();
+    Written& slot = writtenSlot(bits, decimals);
+    if (slot.bits == bits && slot.decimals == decimals && slot.separator == separator) return slot.text;
+    std::string text = format(value, decimals);
+    slot.text = text;  // into the slot's own room, which a long figure grows once
+    slot.bits = bits;
+    slot.decimals = decimals;
+    slot.separator = separator;
+    return text;
+}
+
+std::string NumberFormat::format(double value, int decimals) {
     if (std::isfinite(value)) {
         // printf rounds an exact tie to even; the screen's format rounds it away from zero. The
         // fused multiply-add tells an exact tie from a value a hair off one.
-        const double scale = std::pow(10.0, decimals);
+        const double scale = kPowersOfTen[decimals];
         const double whole = std::floor(std::abs(value) * scale);
         if (std::fma(std::abs(value), scale, -(whole + 0.5)) == 0.0) value = std::copysign((whole + 1.0) / scale, value);
     }

@@ -15,6 +15,9 @@ public:
     static char decimalSeparator();
     // For tests and tools: use this separator instead of the locale's ('\0' clears it).
     static void setDecimalSeparatorOverride(char separator);
+
+private:
+    static std::string format(double value, int decimals);  // fixed's text, worked out afresh
 };
 
 }  // namespace engine

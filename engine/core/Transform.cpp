@@ -66,7 +66,8 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
     return p;
 }
 
-glm::quat Transform::rotation() const {
+// Flattened: the quaternion products inline rather than as calls.
+[[gnu::flatten]] glm::quat Transform::rotation() const {
     // Same products, in the same order, as parent()->rotation() * localRotation_ recursively,
     // without the calls (this runs for every wheel point many times a physics step). A root and
     // a root's child (a car and its wheel points) directly.

@@ -7,7 +7,7 @@
 namespace engine {
 
 // A box of the given size, centred at `center` in its object's frame.
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
 public:
     const glm::vec3& center() const { return center_; }
     void setCenter(const glm::vec3& c);

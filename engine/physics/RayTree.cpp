@@ -3,27 +3,33 @@
 #include <algorithm>
 #include <numeric>
 
+#include <immintrin.h>
+
 namespace engine {
 
 namespace {
 
+// A box read from its leaf, x y z with the fourth lane zeroed (Bullet leaves it unset).
+__m128 xyz(const btVector3& v) {
+    return _mm_and_ps(_mm_loadu_ps(v.m_floats), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+}
+
 bool readBox(RayTree::Target& t) {
     const btDbvtVolume& v = t.proxy->leaf->volume;
-    const btVector3& lo = v.Mins();
-    const btVector3& hi = v.Maxs();
-    bool changed = false;
-    for (int k = 0; k < 3; ++k) {
-        changed |= t.lo[k] != lo[k] || t.hi[k] != hi[k];
-        t.lo[k] = lo[k];
-        t.hi[k] = hi[k];
-    }
-    return changed;
+    const __m128 lo = xyz(v.Mins());
+    const __m128 hi = xyz(v.Maxs());
+    // Not equal, as != has it: a NaN counts as a change.
+    const __m128 changed = _mm_or_ps(_mm_cmpneq_ps(lo, _mm_load_ps(t.lo)), _mm_cmpneq_ps(hi, _mm_load_ps(t.hi)));
+    _mm_store_ps(t.lo, lo);
+    _mm_store_ps(t.hi, hi);
+    return _mm_movemask_ps(changed) != 0;
 }
 
 }  // namespace
 
 void RayTree::add(Collider* collider, Rigidbody* body, const btBroadphaseProxy* proxy, uint64_t layers) {
-    Target t{collider, body, static_cast<const btDbvtProxy*>(proxy), layers, {}, {}};
+    Target t{collider, body, static_cast<const btDbvtProxy*>(proxy), layers, {0.0f, 0.0f, 0.0f, 0.0f},
+             {0.0f, 0.0f, 0.0f, 0.0f}};
     readBox(t);
     targets_.push_back(t);
 }
@@ -73,7 +79,12 @@ void RayTree::build() {
     if (targets_.empty()) return;
     order_.resize(targets_.size());
     std::iota(order_.begin(), order_.end(), 0);
-    for (const Target& t : targets_) layers_ |= t.layers;
+    centres_.resize(targets_.size());
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        const Target& t = targets_[i];
+        layers_ |= t.layers;
+        for (int k = 0; k < 3; ++k) centres_[i].c[k] = t.lo[k] + t.hi[k];
+    }
     nodes_.reserve(targets_.size());
     buildNode(0, targets_.size());
 }
@@ -83,11 +94,10 @@ void RayTree::build() {
 size_t RayTree::split(size_t begin, size_t end) {
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
     for (size_t i = begin; i < end; ++i) {
-        const Target& t = targets_[static_cast<size_t>(order_[i])];
+        const Centre& centre = centres_[static_cast<size_t>(order_[i])];
         for (int k = 0; k < 3; ++k) {
-            const float c = t.lo[k] + t.hi[k];
-            lo[k] = std::min(lo[k], c);
-            hi[k] = std::max(hi[k], c);
+            lo[k] = std::min(lo[k], centre.c[k]);
+            hi[k] = std::max(hi[k], centre.c[k]);
         }
     }
     int axis = 0;
@@ -96,9 +106,8 @@ size_t RayTree::split(size_t begin, size_t end) {
     const size_t mid = begin + (end - begin) / 2;
     std::nth_element(order_.begin() + static_cast<std::ptrdiff_t>(begin), order_.begin() + static_cast<std::ptrdiff_t>(mid),
                      order_.begin() + static_cast<std::ptrdiff_t>(end), [&](int32_t a, int32_t b) {
-                         const Target& ta = targets_[static_cast<size_t>(a)];
-                         const Target& tb = targets_[static_cast<size_t>(b)];
-                         const float ca = ta.lo[axis] + ta.hi[axis], cb = tb.lo[axis] + tb.hi[axis];
+                         const float ca = centres_[static_cast<size_t>(a)].c[axis];
+                         const float cb = centres_[static_cast<size_t>(b)].c[axis];
                          return ca < cb || (ca == cb && a < b);
                      });
     return mid;
@@ -124,22 +133,20 @@ int32_t RayTree::buildNode(size_t begin, size_t end) {
     const auto index = static_cast<int32_t>(nodes_.size());
     nodes_.emplace_back();
     for (int g = 0; g < 4; ++g) {
-        float lo[3] = {0.0f, 0.0f, 0.0f}, hi[3] = {0.0f, 0.0f, 0.0f};
+        alignas(16) float lo[4] = {0.0f, 0.0f, 0.0f, 0.0f}, hi[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         uint64_t layers = 0;
         int32_t slot = 0;
         if (g < groups) {
-            for (int k = 0; k < 3; ++k) {
-                lo[k] = 1e30f;
-                hi[k] = -1e30f;
-            }
+            // Four lanes at once, each as std::min(lo, t.lo) and std::max(hi, t.hi) would pick.
+            __m128 lo4 = _mm_set1_ps(1e30f), hi4 = _mm_set1_ps(-1e30f);
             for (size_t i = cuts[g]; i < cuts[g + 1]; ++i) {
                 const Target& t = targets_[static_cast<size_t>(order_[i])];
-                for (int k = 0; k < 3; ++k) {
-                    lo[k] = std::min(lo[k], t.lo[k]);
-                    hi[k] = std::max(hi[k], t.hi[k]);
-                }
+                lo4 = _mm_min_ps(_mm_load_ps(t.lo), lo4);
+                hi4 = _mm_max_ps(_mm_load_ps(t.hi), hi4);
                 layers |= t.layers;
             }
+            _mm_store_ps(lo, lo4);
+            _mm_store_ps(hi, hi4);
             // Children are made after this node's slots are read: making them grows the list.
             slot = cuts[g + 1] - cuts[g] == 1 ? ~order_[cuts[g]] : buildNode(cuts[g], cuts[g + 1]);
         }

@@ -31,8 +31,9 @@ public:
         Rigidbody* body;
         const btDbvtProxy* proxy;  // where the box is read from
         uint64_t layers;
-        float lo[3];
-        float hi[3];
+        // The box, x y z and a zero, so that it is read and compared four floats at a time.
+        alignas(16) float lo[4];
+        alignas(16) float hi[4];
     };
 
     // Layer bits of a collider as a target: a trigger's go to the high half.
@@ -50,6 +51,7 @@ public:
         targets_.reserve(n);
         nodes_.reserve(n);
         order_.reserve(n);
+        centres_.reserve(n);
     }
     void add(Collider* collider, Rigidbody* body, const btBroadphaseProxy* proxy, uint64_t layers);
     // Reads every target's box from its leaf again; true when one of them changed.
@@ -77,6 +79,12 @@ private:
     std::vector<Target> targets_;
     std::vector<Node> nodes_;
     std::vector<int32_t> order_;  // target indices, grouped while building
+    // Each target's box centre, doubled (lo + hi), per axis: worked out once a build rather than
+    // at every comparison of the splits.
+    struct Centre {
+        float c[3];
+    };
+    std::vector<Centre> centres_;
     uint64_t layers_ = 0;         // of all targets
     int refits_ = 0;              // since the last build
     uint64_t generation_ = 0;

@@ -25,7 +25,7 @@ class PhysicsWorld;
 //
 // Moving the object's transform from a script teleports the body (the next ray sees it); a
 // dynamic body writes its pose back to the transform after every physics step.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     Rigidbody();
     ~Rigidbody() override;

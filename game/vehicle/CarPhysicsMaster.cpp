@@ -62,13 +62,18 @@ void CarPhysicsMaster::FindWheelTransforms() {
     }
 }
 
+CarPhysicsMaster::WheelPose* CarPhysicsMaster::keptPose(const engine::Transform& wheel) {
+    for (WheelPose& p : wheelPoses_)
+        if (p.wheel == &wheel && !wheel.changedSince(p.epoch)) return &p;
+    return nullptr;
+}
+
 void CarPhysicsMaster::wheelPose(const engine::Transform& wheel, glm::vec3& at, glm::quat& rotation) {
-    for (const WheelPose& p : wheelPoses_)
-        if (p.wheel == &wheel && !wheel.changedSince(p.epoch)) {
-            at = p.at;
-            rotation = p.rotation;
-            return;
-        }
+    if (const WheelPose* p = keptPose(wheel)) {
+        at = p->at;
+        rotation = p->rotation;
+        return;
+    }
     at = wheel.position();
     rotation = wheel.rotation();
 }
@@ -158,7 +163,15 @@ void CarPhysicsMaster::TurnType(const std::vector<engine::GameObject*>& turnAxle
             toParent = glm::inverse(parentRotation);
         }
         const glm::quat world = engine::quatLerp(parentRotation * t.localRotation(), turnDirection, turnSpeed);
-        t.setLocalRotation(glm::normalize(toParent * world));
+        const glm::quat local = glm::normalize(toParent * world);
+        // A pose the suspension read, still good, stays good with the new turn: turning moves no
+        // point, and the world rotation is the parent's times the local one, as rotation() has it.
+        WheelPose* kept = keptPose(t);
+        t.setLocalRotation(local);
+        if (kept) {
+            kept->rotation = parentRotation * local;
+            kept->epoch = engine::Transform::changeEpoch();
+        }
     }
 }
 

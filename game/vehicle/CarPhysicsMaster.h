@@ -86,9 +86,9 @@ protected:
     bool wantsRight() const;
     bool wantsLeft() const;
 
-    // A wheel point's world position and rotation: as the suspension last read them while
-    // nothing of the wheel's hierarchy has changed since (steering turns only the front points),
-    // else read afresh.
+    // A wheel point's world position and rotation: as the suspension last read them (and the
+    // steering turned them since) while nothing else of the wheel's hierarchy has changed, else
+    // read afresh.
     void wheelPose(const engine::Transform& wheel, glm::vec3& at, glm::quat& rotation);
 
 private:
@@ -99,6 +99,8 @@ private:
         uint64_t epoch = 0;  // Transform::changeEpoch() when read
     };
     std::array<WheelPose, 4> wheelPoses_{};  // by index in allWheelsTransform
+    // The wheel's kept pose while it still holds, else null.
+    WheelPose* keptPose(const engine::Transform& wheel);
 };
 
 }  // namespace game

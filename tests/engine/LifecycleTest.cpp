@@ -6,12 +6,18 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "support/HookLog.h"
 
 namespace engine_lifecycle_test {
 
+using engine::BoxCollider;
+using engine::Collider;
+using engine::Component;
 using engine::Engine;
 using engine::GameObject;
+using engine::Rigidbody;
 using engine::Scene;
 using testsupport::HookLog;
 using testsupport::Recorder;
@@ -380,6 +386,66 @@ struct TakesSiblingAlong : engine::Script {
         if (sibling) engine::destroy(*sibling);
     }
 };
+
+// Records what of its object's body and box it can still find while it is destroyed.
+class LooksForTheBody : public engine::Script {
+public:
+    const void* sawBody = this;
+    const void* sawBox = this;
+    const void* sawCollider = this;
+    void onDestroy() override {
+        sawBody = gameObject().getComponent<Rigidbody>();
+        sawBox = gameObject().getComponent<BoxCollider>();
+        sawCollider = gameObject().getComponent<Collider>();
+    }
+};
+
+// A final kind (a body, a box) is found by its type alone, a base kind by what derives from it;
+// either way a component being destroyed is no longer found, and another kind is never taken.
+TEST_F(LifecycleTest, ComponentsAreFoundByKindFinalOrNot) {
+    Scene& s = engine.scenes().active();
+    GameObject& car = s.createObject("Car");
+    Recorder& script = car.addComponent<Recorder>(log, "car");
+    BoxCollider& box = car.addComponent<BoxCollider>();
+    Rigidbody& body = car.addComponent<Rigidbody>();
+    GameObject& bare = s.createObject("Bare", &car);
+    bare.addComponent<Recorder>(log, "bare");
+    engine.frame(kFrame);
+    struct Case {
+        const char* what;
+        const void* found;
+        const void* expected;
+    };
+    const Case cases[] = {
+        {"body", car.getComponent<Rigidbody>(), &body},
+        {"box", car.getComponent<BoxCollider>(), &box},
+        {"collider (base of the box)", car.getComponent<Collider>(), &box},
+        {"component (base of all)", car.getComponent<Component>(), &script},
+        {"no body on the bare child", bare.getComponent<Rigidbody>(), nullptr},
+        {"no box on the bare child", bare.getComponent<BoxCollider>(), nullptr},
+        {"a body in the children is the car's", car.getComponentInChildren<Rigidbody>(), &body},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.found, c.expected) << c.what;
+    std::vector<BoxCollider*> boxes;
+    car.getComponentsInChildren<BoxCollider>(boxes);
+    EXPECT_EQ(boxes, std::vector<BoxCollider*>{&box});
+    // Destroyed in one go with a script that looks for them in its own destroy hook: by then
+    // they are dead, and after the frame they are gone.
+    LooksForTheBody& looks = car.addComponent<LooksForTheBody>();
+    engine.frame(kFrame);
+    engine::destroy(body);
+    engine::destroy(box);
+    engine::destroy(looks);
+    engine.frame(kFrame);
+    EXPECT_EQ(looks.sawBody, nullptr);
+    EXPECT_EQ(looks.sawBox, nullptr);
+    EXPECT_EQ(looks.sawCollider, nullptr);
+    EXPECT_EQ(car.getComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(car.getComponent<BoxCollider>(), nullptr);
+    boxes.clear();
+    car.getComponentsInChildren<BoxCollider>(boxes);
+    EXPECT_TRUE(boxes.empty());
+}
 
 TEST_F(LifecycleTest, DestroyHookMayDestroyAComponentAlreadyQueued) {
     GameObject* obj = nullptr;

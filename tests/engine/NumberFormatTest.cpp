@@ -1,6 +1,9 @@
 // Numbers as the screen shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -32,6 +35,46 @@ TEST(NumberFormat, FixedDecimalsRoundExactTiesAwayFromZero) {
         {static_cast<double>(33.4f * 3.0f), 0, "100"},
     };
     for (const Case& c : cases) EXPECT_EQ(NumberFormat::fixed(c.value, c.decimals), c.text) << c.value;
+}
+
+// 2^-(d+1) has d+1 decimals, the last a 5: an exact tie at d decimals, for every d the format
+// takes. Each rounds away from zero: the digits of 5^(d+1) less the 5, plus one.
+TEST(NumberFormat, ExactTiesRoundAwayAtEveryNumberOfDecimals) {
+    Separator dot('.');
+    uint64_t fives = 5;
+    for (int d = 0; d <= 15; ++d, fives *= 5) {
+        std::string digits = std::to_string(fives / 10 + 1);
+        digits.insert(0, static_cast<size_t>(d) - std::min(digits.size(), static_cast<size_t>(d)), '0');
+        const std::string expected = d == 0 ? "1" : "0." + digits;
+        EXPECT_EQ(NumberFormat::fixed(std::ldexp(1.0, -(d + 1)), d), expected) << d << " decimals";
+    }
+}
+
+// Figures written again are not worked out again; whatever was written before, each text must
+// follow its own value, decimals and separator.
+TEST(NumberFormat, FiguresWrittenAgainFollowValueDecimalsAndSeparator) {
+    struct Case {
+        double value;
+        int decimals;
+        char separator;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {12.25, 1, '.', "12.3"}, {12.25, 1, ',', "12,3"}, {12.25, 1, '.', "12.3"},  // the separator changes
+        {12.25, 2, '.', "12.25"}, {12.25, 0, '.', "12"},   {12.25, 1, '.', "12.3"},  // the decimals change
+        {0.0, 1, '.', "0.0"},     {-0.0, 1, '.', "-0.0"},  {0.0, 1, '.', "0.0"},     // the same but for the sign
+        {-0.04, 1, '.', "-0.0"},  {0.04, 1, '.', "0.0"},
+    };
+    // Twice over, and with many other figures written between the rounds.
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            Separator sep(c.separator);
+            EXPECT_EQ(NumberFormat::fixed(c.value, c.decimals), c.text) << c.value << " round " << round;
+        }
+        Separator dot('.');
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(NumberFormat::fixed(i + 0.5, 0), std::to_string(i + 1)) << i;  // ties, away from zero
+    }
 }
 
 TEST(NumberFormat, FixedDecimalsAreTheExactValueRounded) {

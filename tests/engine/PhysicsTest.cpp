@@ -733,6 +733,45 @@ TEST_F(PhysicsTest, TeleportIsSeenByTheNextRay) {
     EXPECT_NEAR(car.transform().position().z, 300.0f, 1e-4f);
 }
 
+// Rays keep the boxes they walk from step to step and look again only for what changed: a move
+// along any one axis, of a static box or of a body, must be seen by the next ray, and the place it
+// left must be empty.
+TEST_F(PhysicsTest, ABoxNudgedAlongOneAxisIsSeenWhereItWent) {
+    struct Case {
+        int axis;
+        bool onBody;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {2, false}, {0, true}, {1, true}, {2, true}};
+    // Others about, so that the walk goes through nodes and not one box.
+    for (int i = 0; i < 9; ++i) box(make("Other", glm::vec3(40.0f, 0.0f, 60.0f * static_cast<float>(i))), glm::vec3(1.0f));
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "axis " << c.axis << (c.onBody ? " body" : " static"));
+        const glm::vec3 at(0.0f, 10.0f, z += 100.0f);
+        GameObject& o = make("Box", at);
+        box(o, glm::vec3(1.0f));
+        if (c.onBody) body(o, 1.0f, false).setIsKinematic(true);
+        steps(1);
+        // Across the moving axis, from far off, through the box's centre line at an offset along it.
+        const int across = (c.axis + 1) % 3;
+        auto probe = [&](float along) {
+            glm::vec3 from = at, dir(0.0f);
+            from[c.axis] += along;
+            from[across] -= 5.0f;
+            dir[across] = 1.0f;
+            RaycastHit hit;
+            return Physics::Raycast(from, dir, 10.0f, hit) && hit.gameObject() == &o;
+        };
+        ASSERT_TRUE(probe(-0.25f));
+        ASSERT_FALSE(probe(1.0f));
+        glm::vec3 moved = at;
+        moved[c.axis] += 0.75f;
+        o.transform().setPosition(moved);
+        EXPECT_TRUE(probe(1.0f));
+        EXPECT_FALSE(probe(-0.25f));
+    }
+}
+
 TEST_F(PhysicsTest, ChildCollidersFormTheBodyShape) {
     GameObject& car = make("Car", glm::vec3(0.0f, 2.0f, 0.0f));
     Rigidbody& rb = body(car, 1.0f, false);

@@ -302,6 +302,41 @@ TEST(CarPhysics, GripSeesWheelPointsMovedAfterTheSuspension) {
     }
 }
 
+// Steering between the suspension and the grip turns the front points: the grip must see them as
+// turned, with the body's own turn under them, exactly as a fresh read of the points would.
+TEST(CarPhysics, GripSeesTheFrontPointsAsTheSteeringLeftThem) {
+    struct Case {
+        const char* name;
+        float bodyYawDegrees;
+        float steerToYawDegrees;  // the front points' world heading after the steering
+        float expectedVx;
+    };
+    const Case cases[] = {
+        {"steered across a straight car", 0.0f, 90.0f, 1.0f},
+        {"steered back along x under a car turned across it", 90.0f, 0.0f, 1.0f},
+        {"steered to where the car already points", 90.0f, 90.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine e;
+        const glm::quat yaw = glm::angleAxis(glm::radians(c.bodyYawDegrees), glm::vec3(0, 1, 0));
+        StepCar* car = nullptr;
+        build(e, [&](engine::Scene& s) {
+            buildGround(s);
+            // High up: the springs reach nothing, the unlimited grip rays the ground.
+            car = &buildCar<StepCar>(s, {0, 3.0f, 0}, yaw, /*gravity=*/false);
+            car->suspension = car->grip = true;
+        });
+        e.runStarts();
+        const glm::quat heading = glm::angleAxis(glm::radians(c.steerToYawDegrees), glm::vec3(0, 1, 0));
+        car->afterSuspension = [&] { car->TurnType(car->frontWheelsTransform, heading, 1.0f); };
+        car->carBaseRb->setVelocity({2, 0, 0});
+        e.frame(kStep);
+        // Across x, two of the four wheels hold the car's sideways speed: half of it goes.
+        EXPECT_NEAR(car->carBaseRb->velocity().x, c.expectedVx, 2e-3f);
+    }
+}
+
 TEST(CarPhysics, CarOnItsRoofGetsNoSpringOrGripForce) {
     engine::Engine e;
     StepCar* car = nullptr;
