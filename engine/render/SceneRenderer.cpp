@@ -150,12 +150,14 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
                       glm::vec4(n[2], 0.0f),
                       lm >= 0 ? r->lightmapScaleOffset : glm::vec4(1, 1, 0, 0),
                       kNoClip,
-                      fu.lightCount > 0 ? lightsReaching(center, radius) : 0u};
+                      fu.lightCount > 0 ? lightsReaching(worldBox(model, *mesh)) : 0u};
         g.lit = g.lit || inst.lights != 0;
         g.nearest = g.instances.empty() ? inst.normal0.w : std::min(g.nearest, inst.normal0.w);
         ++stats.meshInstances;
         stats.triangles += mesh->indices().size() / 3;
-        if (std::popcount(inst.lights) > 1 && material->blend == Material::Blend::Opaque)
+        // Whether to slice goes by the bounding sphere's reach: a slice's edges move pixels by a
+        // rounding, so the meshes drawn in slices do not change with the finer test.
+        if (std::popcount(lightsNear(center, radius)) > 1 && material->blend == Material::Blend::Opaque)
             slice(inst, *mesh, g.instances);
         else
             g.instances.push_back(inst);
@@ -194,7 +196,8 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // counter-clockwise meshes, seen through a left-handed view
-    drawGroups(opaque_, world, cache, stats);
+    tiles_.setView(viewProj, eye, width, height);
+    drawGroups(opaque_, world, cache, stats, true);
     timer.lap(stats.ms.opaque);
     glDisable(GL_CULL_FACE);
     if (camera.clearFlags == Camera::ClearFlags::Sky) drawSky(camera, viewProj, stats);
@@ -202,7 +205,7 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        drawGroups(transparent_, world, cache, stats);
+        drawGroups(transparent_, world, cache, stats, false);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -261,13 +264,7 @@ void SceneRenderer::slice(const Instance& inst, const Mesh& mesh, std::vector<In
     constexpr float kSliceLength = 12.0f, kOverlap = 0.01f;
     constexpr size_t kMaxTriangles = 256;
     constexpr int kMaxSlices = 8;
-    const glm::mat4& m = inst.model;
-    const glm::vec3 localCenter = 0.5f * (mesh.boundsMin() + mesh.boundsMax());
-    const glm::vec3 localHalf = 0.5f * (mesh.boundsMax() - mesh.boundsMin());
-    const glm::vec3 center = glm::vec3(m * glm::vec4(localCenter, 1.0f));
-    const glm::mat3 basis(m);
-    const glm::mat3 spread(glm::abs(basis[0]), glm::abs(basis[1]), glm::abs(basis[2]));
-    const glm::vec3 half = spread * localHalf;  // the world box round the mesh's
+    const auto [center, half] = worldBox(inst.model, mesh);
     const int axis = half.x >= half.y && half.x >= half.z ? 0 : (half.y >= half.z ? 1 : 2);
     const int count = std::min(kMaxSlices, static_cast<int>(std::ceil(2.0f * half[axis] / kSliceLength)));
     if (count < 2 || mesh.indices().size() / 3 > kMaxTriangles) {
@@ -279,31 +276,97 @@ void SceneRenderer::slice(const Instance& inst, const Mesh& mesh, std::vector<In
         Instance s = inst;
         const float a = lo + step * static_cast<float>(i) - kOverlap, b = a + step + 2.0f * kOverlap;
         s.clip = glm::vec4(static_cast<float>(axis), a, b, 0.0f);
-        glm::vec3 c = center, h = half;
-        c[axis] = 0.5f * (a + b);
-        h[axis] = 0.5f * (b - a);
-        s.lights = lightsReaching(c, glm::length(h)) & inst.lights;
+        WorldBox box{center, half};
+        box.center[axis] = 0.5f * (a + b);
+        box.half[axis] = 0.5f * (b - a);
+        s.lights = lightsReaching(box) & inst.lights;
         out.push_back(s);
     }
 }
 
-uint32_t SceneRenderer::lightsReaching(const glm::vec3& center, float radius) const {
+SceneRenderer::WorldBox SceneRenderer::worldBox(const glm::mat4& model, const Mesh& mesh) {
+    const glm::vec3 localCenter = 0.5f * (mesh.boundsMin() + mesh.boundsMax());
+    const glm::vec3 localHalf = 0.5f * (mesh.boundsMax() - mesh.boundsMin());
+    const glm::mat3 basis(model);
+    const glm::mat3 spread(glm::abs(basis[0]), glm::abs(basis[1]), glm::abs(basis[2]));
+    return {glm::vec3(model * glm::vec4(localCenter, 1.0f)), spread * localHalf};
+}
+
+SceneRenderer::WorldBox SceneRenderer::instanceBox(const Instance& inst, const Mesh& mesh) {
+    WorldBox box = worldBox(inst.model, mesh);
+    // A slice: only the part between its planes.
+    const int axis = static_cast<int>(inst.clip.x + 0.5f);
+    const float lo = std::max(box.center[axis] - box.half[axis], inst.clip.y);
+    const float hi = std::min(box.center[axis] + box.half[axis], inst.clip.z);
+    box.center[axis] = 0.5f * (lo + hi);
+    box.half[axis] = std::max(0.5f * (hi - lo), 0.0f);
+    return box;
+}
+
+void SceneRenderer::splitByTiles(const Instance* first, const Instance* end, const Mesh& mesh) {
+    ScreenTiles::Grid grid = {};
+    float saved = 0.0f;  // pixel-lights left out, at most
+    for (const Instance* inst = first; inst != end; ++inst) {
+        const WorldBox box = instanceBox(*inst, mesh);
+        ScreenTiles::Span span;
+        if (!tiles_.span(box.center, box.half, span)) continue;
+        const int lights = std::popcount(inst->lights);
+        for (int r = span.row0; r <= span.row1; ++r)
+            for (int c = span.column0; c <= span.column1; ++c) {
+                WorldBox part{};
+                if (!tiles_.region(box.center, box.half, c, r, part.center, part.half)) continue;
+                const uint32_t reaching = lightsReaching(part) & inst->lights;
+                grid[r][c] |= kShown | reaching;
+                saved += tiles_.area(span, c, r) * static_cast<float>(lights - std::popcount(reaching));
+            }
+    }
+    const size_t before = parts_.size();
+    tiles_.join(grid, parts_);
+    // Every part draws the whole mesh again: worth it only for lights left out of many pixels.
+    const size_t parts = parts_.size() - before;
+    const float triangles = static_cast<float>(mesh.indices().size() / 3) * static_cast<float>(end - first);
+    if (parts > 1 && saved < kPixelLightsPerTriangle * triangles * static_cast<float>(parts - 1)) {
+        parts_.resize(before);
+        parts_.push_back({{}, kShown | first->lights});
+    }
+}
+
+uint32_t SceneRenderer::lightsNear(const glm::vec3& center, float radius) const {
     const FrameUniforms& fu = frameUniforms_;
     uint32_t bits = 0;
     for (int i = 0; i < fu.lightCount; ++i) {
-        const glm::vec3 v = center - glm::vec3(fu.lightPos[i]);
         const float reach = radius + fu.lightPos[i].w;
-        const float vv = glm::dot(v, v);
-        if (vv >= reach * reach) continue;
-        // A spot also misses what lies behind it or outside its cone: the sphere's distance
-        // from the cone's surface is cos * (distance off the axis) - sin * (distance along it).
-        const glm::vec4& spot = fu.lightSpot[i];
-        if (spot.w > 0.0f) {
-            const float along = glm::dot(v, glm::vec3(spot));
-            const float off = std::sqrt(std::max(vv - along * along, 0.0f));
-            const float sine = std::sqrt(std::max(1.0f - spot.w * spot.w, 0.0f));
-            if (along < -radius || spot.w * off - sine * along > radius) continue;
-        }
+        const glm::vec3 v = center - glm::vec3(fu.lightPos[i]);
+        if (glm::dot(v, v) < reach * reach && !outsideCone(i, v, radius)) bits |= 1u << i;
+    }
+    return bits;
+}
+
+bool SceneRenderer::outsideCone(int light, const glm::vec3& v, float radius) const {
+    // The sphere's distance from the cone's surface is cos * (distance off the axis) - sin *
+    // (distance along it); behind the light is outside too.
+    const glm::vec4& spot = frameUniforms_.lightSpot[light];
+    if (spot.w <= 0.0f) return false;  // a point light
+    const float vv = glm::dot(v, v);
+    const float along = glm::dot(v, glm::vec3(spot));
+    const float off = std::sqrt(std::max(vv - along * along, 0.0f));
+    const float sine = std::sqrt(std::max(1.0f - spot.w * spot.w, 0.0f));
+    return along < -radius || spot.w * off - sine * along > radius;
+}
+
+uint32_t SceneRenderer::lightsReaching(const WorldBox& box) const {
+    // A light adds exactly nothing from its range on (the attenuation's fade reaches zero), so
+    // one that misses the box can go. The margin covers rounding in the pixels' positions.
+    constexpr float kMargin = 0.05f;
+    const FrameUniforms& fu = frameUniforms_;
+    const float radius = glm::length(box.half) + kMargin;
+    uint32_t bits = 0;
+    for (int i = 0; i < fu.lightCount; ++i) {
+        const glm::vec3 v = box.center - glm::vec3(fu.lightPos[i]);
+        const glm::vec3 out = glm::max(glm::abs(v) - box.half, 0.0f);  // from the box to the light
+        const float reach = fu.lightPos[i].w * 1.001f + kMargin;
+        if (glm::dot(out, out) >= reach * reach) continue;
+        if (outsideCone(i, v, radius)) continue;  // a spot misses what is behind it or beside its cone
         bits |= 1u << i;
     }
     return bits;
@@ -366,7 +429,7 @@ GlShader& SceneRenderer::meshVariant(int bits) {
 }
 
 void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& world, GpuCache& cache,
-                               RenderStats& stats) {
+                               RenderStats& stats, bool split) {
     if (groups.empty()) return;
     upload_.clear();
     for (const Group* g : groups) upload_.insert(upload_.end(), g->instances.begin(), g->instances.end());
@@ -409,40 +472,54 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
                 while (end < all.size() && all[end].lights == all[first].lights) ++end;
             else
                 end = all.size();
-            int runBits = bits;
-            if (bits & kLights) {
-                if (all[first].lights == 0) {
-                    runBits &= ~kLights;
-                } else {
-                    fillDrawLights(all[first].lights);
-                    runBits |= drawLights_.slots << kLightSlotShift;
+            // A run lit by several lights, split along the screen's tiles: each part shades only
+            // the lights that reach what shows through it.
+            parts_.clear();
+            if (split && (bits & kLights) && std::popcount(all[first].lights) >= kSplitLights)
+                splitByTiles(all.data() + first, all.data() + end, *g->mesh);
+            else
+                parts_.push_back({{}, kShown | all[first].lights});
+            const bool scissor = split && !(parts_.size() == 1 && parts_[0].value == (kShown | all[first].lights));
+            if (scissor) glEnable(GL_SCISSOR_TEST);
+            for (const ScreenTiles::Part& part : parts_) {
+                const uint32_t lights = part.value & ~kShown;
+                int runBits = bits;
+                if (bits & kLights) {
+                    if (lights == 0) {
+                        runBits &= ~kLights;
+                    } else {
+                        fillDrawLights(lights);
+                        runBits |= drawLights_.slots << kLightSlotShift;
+                    }
                 }
+                GlShader& sh = meshVariant(runBits);
+                sh.set("uColor", m.color);
+                sh.set("uEmission", m.emission);
+                sh.set("uTexST", glm::vec4(m.textureScale, m.textureOffset));
+                if (runBits & kLights) {
+                    sh.setArray("uLightPos", drawLights_.pos, drawLights_.slots);
+                    sh.setArray("uLightColor", drawLights_.color, drawLights_.slots);
+                    sh.setArray("uLightSpot", drawLights_.spot, drawLights_.slots);
+                }
+                for (int i = 0; i < 9; ++i) {
+                    const auto loc = static_cast<GLuint>(4 + i);
+                    glEnableVertexAttribArray(loc);
+                    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<void*>((offset + first) * sizeof(Instance) +
+                                                                  static_cast<size_t>(i) * sizeof(glm::vec4)));
+                    glVertexAttribDivisor(loc, 1);
+                }
+                if (scissor) glScissor(part.rect.x, part.rect.y, part.rect.width, part.rect.height);
+                const auto count = static_cast<GLsizei>(end - first);
+                glDrawElementsInstanced(GL_TRIANGLES, mb.indexCount, GL_UNSIGNED_INT, nullptr, count);
+                ++stats.drawCalls;
+                ++stats.sceneDrawCalls;
+                // llvmpipe bins every draw on this thread and shades only once the work is flushed:
+                // handing it over every few draws lets its threads shade the first ones while the
+                // rest are still being set up, instead of idling until the frame ends.
+                if (++draws % kDrawsPerFlush == 0) glFlush();
             }
-            GlShader& sh = meshVariant(runBits);
-            sh.set("uColor", m.color);
-            sh.set("uEmission", m.emission);
-            sh.set("uTexST", glm::vec4(m.textureScale, m.textureOffset));
-            if (runBits & kLights) {
-                sh.setArray("uLightPos", drawLights_.pos, drawLights_.slots);
-                sh.setArray("uLightColor", drawLights_.color, drawLights_.slots);
-                sh.setArray("uLightSpot", drawLights_.spot, drawLights_.slots);
-            }
-            for (int i = 0; i < 9; ++i) {
-                const auto loc = static_cast<GLuint>(4 + i);
-                glEnableVertexAttribArray(loc);
-                glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>((offset + first) * sizeof(Instance) +
-                                                              static_cast<size_t>(i) * sizeof(glm::vec4)));
-                glVertexAttribDivisor(loc, 1);
-            }
-            const auto count = static_cast<GLsizei>(end - first);
-            glDrawElementsInstanced(GL_TRIANGLES, mb.indexCount, GL_UNSIGNED_INT, nullptr, count);
-            ++stats.drawCalls;
-            ++stats.sceneDrawCalls;
-            // llvmpipe bins every draw on this thread and shades only once the work is flushed:
-            // handing it over every few draws lets its threads shade the first ones while the
-            // rest are still being set up, instead of idling until the frame ends.
-            if (++draws % kDrawsPerFlush == 0) glFlush();
+            if (scissor) glDisable(GL_SCISSOR_TEST);
             first = end;
         }
         if (bits & kLights)

@@ -10,6 +10,7 @@
 #include "engine/core/SpareNodes.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/LightChoice.h"
+#include "engine/render/ScreenTiles.h"
 
 namespace engine {
 
@@ -106,12 +107,28 @@ private:
 
     void drawSky(const Camera& camera, const glm::mat4& viewProj, RenderStats& stats);
     void chooseLights(const Camera& camera, const Frustum& view, RenderWorld& world, RenderStats& stats);
-    uint32_t lightsReaching(const glm::vec3& center, float radius) const;
+    // A mesh's box in the world: centre and half extents along the axes.
+    struct WorldBox {
+        glm::vec3 center;
+        glm::vec3 half;
+    };
+    static WorldBox worldBox(const glm::mat4& model, const Mesh& mesh);
+    static WorldBox instanceBox(const Instance& inst, const Mesh& mesh);
+    uint32_t lightsNear(const glm::vec3& center, float radius) const;  // by the sphere round a mesh
+    bool outsideCone(int light, const glm::vec3& fromLight, float radius) const;
+    uint32_t lightsReaching(const WorldBox& box) const;
+    void splitByTiles(const Instance* first, const Instance* end, const Mesh& mesh);
     void slice(const Instance& inst, const Mesh& mesh, std::vector<Instance>& out) const;
     static constexpr glm::vec4 kNoClip{0.0f, -1e30f, 1e30f, 0.0f};
+    static constexpr uint32_t kShown = 1u << 31;  // in a tile's lights: the draw shows there
+    static constexpr int kSplitLights = 3;        // fewer lights are not worth more draws
+    // Drawing a triangle once more costs about as much as lighting this many pixels with one
+    // light more: a rough figure, from the vertex work against a pixel's.
+    static constexpr float kPixelLightsPerTriangle = 100.0f;
     void fillDrawLights(uint32_t lights);
     GlShader& meshVariant(int bits);
-    void drawGroups(const std::vector<Group*>& groups, RenderWorld& world, GpuCache& cache, RenderStats& stats);
+    void drawGroups(const std::vector<Group*>& groups, RenderWorld& world, GpuCache& cache, RenderStats& stats,
+                    bool split);
     void buildSprites(const Camera& camera, RenderWorld& world, RenderStats& stats);
     void drawSprites(GpuCache& cache, const glm::mat4& viewProj, RenderStats& stats);
 
@@ -133,6 +150,8 @@ private:
     Groups groups_;
     SpareNodes<Groups> spareGroups_;  // groups gone from view, kept for the next new ones
     LightChoice lightChoice_;
+    ScreenTiles tiles_;
+    std::vector<ScreenTiles::Part> parts_;
     std::vector<Group*> opaque_;
     std::vector<Group*> transparent_;
     std::vector<Instance> upload_;
