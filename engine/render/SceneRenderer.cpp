@@ -480,6 +480,15 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
             else
                 parts_.push_back({{}, kShown | all[first].lights});
             const bool scissor = split && !(parts_.size() == 1 && parts_[0].value == (kShown | all[first].lights));
+            // The run's instances, the same for all its parts.
+            for (int i = 0; i < 9; ++i) {
+                const auto loc = static_cast<GLuint>(4 + i);
+                glEnableVertexAttribArray(loc);
+                glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>((offset + first) * sizeof(Instance) +
+                                                              static_cast<size_t>(i) * sizeof(glm::vec4)));
+                glVertexAttribDivisor(loc, 1);
+            }
             if (scissor) glEnable(GL_SCISSOR_TEST);
             for (const ScreenTiles::Part& part : parts_) {
                 const uint32_t lights = part.value & ~kShown;
@@ -500,14 +509,6 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
                     sh.setArray("uLightPos", drawLights_.pos, drawLights_.slots);
                     sh.setArray("uLightColor", drawLights_.color, drawLights_.slots);
                     sh.setArray("uLightSpot", drawLights_.spot, drawLights_.slots);
-                }
-                for (int i = 0; i < 9; ++i) {
-                    const auto loc = static_cast<GLuint>(4 + i);
-                    glEnableVertexAttribArray(loc);
-                    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
-                                          reinterpret_cast<void*>((offset + first) * sizeof(Instance) +
-                                                                  static_cast<size_t>(i) * sizeof(glm::vec4)));
-                    glVertexAttribDivisor(loc, 1);
                 }
                 if (scissor) glScissor(part.rect.x, part.rect.y, part.rect.width, part.rect.height);
                 const auto count = static_cast<GLsizei>(end - first);
