@@ -129,24 +129,7 @@ float Autopilot::roomAt(float x) const {
 }
 
 float Autopilot::roomAt(float x, float from, float slide) const {
-    // Across the road it slides at its steady sideways speed from where it is to x, then stays:
-    // at time t it has covered u = min(slide * t, reach) of the way.
-    const float reach = std::abs(x - from);
-    const float dir = x >= from ? 1.0f : -1.0f;
-    float first = kHorizon;
-    for (size_t i = 0; i < otherCount_; ++i) {
-        const Other& o = others_[i];
-        // When it is beside that car: the part of the way where the two overlap across the road.
-        const float w = o.across;
-        float lo = dir * (o.x - from) - w, hi = dir * (o.x - from) + w;
-        if (hi <= 0.0f || lo >= reach) continue;  // never beside it on the way
-        const float besideFrom = std::max(lo, 0.0f) / slide;
-        const float besideTo = hi > reach ? kHorizon : hi / slide;  // stays beside it once there
-        const float closeFrom = o.closeFrom, closeTo = o.closeTo;
-        const float start = std::max({besideFrom, closeFrom, 0.0f});
-        if (start < std::min(besideTo, closeTo)) first = std::min(first, start);
-    }
-    return first;
+    return RoomTable::direct(others_.data(), otherCount_, x, from, slide);
 }
 
 bool Autopilot::canAhead(float& x, float& distance) const {
@@ -193,7 +176,8 @@ void Autopilot::choose(double now) {
     auto allowed = [&](float x, float room) { return !oncomingSide(x) || room >= oncomingNeed; };
     const float here = car_->position().x;
     const float slide = slideSpeed();
-    auto roomHere = [&](float x) { return roomAt(x, here, slide); };
+    rooms_.tabulate(others_.data(), otherCount_, here, slide);
+    auto roomHere = [&](float x) { return rooms_.room(x); };
     const float current = roomHere(target_);
     // The best place on each half, the nearer first among equals.
     float bestOwn = target_, bestOwnScore = -1e9f, bestAny = target_, bestAnyScore = -1e9f;

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/scenes/RoomTable.h"
 #include "engine/core/Script.h"
 
 namespace engine {
@@ -60,16 +61,11 @@ public:
     float roomAt(float x) const;
 
 private:
-    // Another car as roomAt needs it: where it is across the road, how near the two may come
-    // across, and when they overlap along the road (seconds from now), worked out once a look
-    // rather than for every place the autopilot weighs.
-    struct Other {
-        float x;
-        float across;
-        float closeFrom, closeTo;
-    };
-    static constexpr size_t kMaxOthers = 96;
-    static constexpr float kHorizon = 6.0f;
+    // Another car as roomAt needs it, worked out once a look rather than for every place the
+    // autopilot weighs.
+    using Other = RoomTable::Other;
+    static constexpr size_t kMaxOthers = RoomTable::kMostOthers;
+    static constexpr float kHorizon = RoomTable::kHorizon;
 
     void feed();
     float draw();  // 0..1 from the autopilot's own sequence
@@ -99,6 +95,7 @@ private:
     uint32_t dice_ = 1;
     std::array<Other, kMaxOthers> others_{};
     size_t otherCount_ = 0;
+    RoomTable rooms_;  // the places a choice weighs, against the others as last seen
 };
 
 }  // namespace content

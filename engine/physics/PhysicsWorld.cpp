@@ -164,7 +164,9 @@ struct PhysicsWorld::Impl {
             return;
         }
         if (!rayBoxesStale) return;
-        if (fixedRays.readBoxes()) fixedRays.build();
+        // A static collider a script moves (the fuel can laid ahead) changes the fixed tree's
+        // boxes as often as the cars change the moving one's: both are refitted, not built anew.
+        if (fixedRays.readBoxes()) fixedRays.refit();
         if (movingRays.readBoxes()) movingRays.refit();
         rayBoxesStale = false;
     }

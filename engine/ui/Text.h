@@ -21,11 +21,21 @@ class Text : public Graphic {
 public:
     Text() : Graphic(glm::vec4(0.196f, 0.196f, 0.196f, 1.0f)) {}
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const {
+        if (unsettled()) settle();
+        return text_;
+    }
     void setText(std::string_view t);
     // For labels a scene may leave out: sets the text of the label there is, if any.
     static void setTextOf(Text* label, std::string_view t) {
         if (label) label->setText(t);
+    }
+    // The text NumberFormat::fixed(value, decimals) writes now; written out when the text (or
+    // the look's version) is next read, so a label nobody reads between two figures formats
+    // neither.
+    void setNumber(double value, int decimals);
+    static void setNumberOf(Text* label, double value, int decimals) {
+        if (label) label->setNumber(value, decimals);
     }
     int fontSize() const { return fontSize_; }
     void setFontSize(int size);
@@ -42,7 +52,13 @@ public:
     static float verticalOf(TextAnchor a);
 
 private:
-    std::string text_;
+    void settle() const override;
+
+    mutable std::string text_;
+    // The figure waiting to be written, and the decimal separator of its time.
+    double number_ = 0.0;
+    int decimals_ = 0;
+    char separator_ = '.';
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool bold_ = false;

@@ -27,8 +27,6 @@ constexpr float kCrashMenuDelay = 2.0f;
 // A bar this close to its target has arrived: the easing routine snaps to it and ends.
 constexpr float kArrived = 1e-4f;
 
-std::string f1(float v) { return engine::NumberFormat::fixed(v, 1); }
-
 void setShown(engine::GameObject* object, bool shown) {
     if (object) object->setActive(shown);
 }
@@ -150,13 +148,13 @@ void InGamePlayerStatusUI::onPhysicsStep() {
 void InGamePlayerStatusUI::CalculateInGamePlayerScoreUI() {
     const RoadBonusScoreCalc* score = RoadBonusScoreCalc::Instance;
     if (!score) return missing_("InGamePlayerStatusUI: no RoadBonusScoreCalc; the score labels stay");
-    for (const ScoreLabel& l : kScoreLabels) engine::Text::setTextOf(this->*l.label, f1((score->*l.value)()));
+    for (const ScoreLabel& l : kScoreLabels) engine::Text::setNumberOf(this->*l.label, (score->*l.value)(), 1);
 }
 
 void InGamePlayerStatusUI::refreshTimeLeft() {
     const TimeAttackManager* clock = TimeAttackManager::Instance;
     if (!clock) return missing_("InGamePlayerStatusUI: no TimeAttackManager; the time label stays");
-    engine::Text::setTextOf(timeLeftText, f1(clock->timer));
+    engine::Text::setNumberOf(timeLeftText, clock->timer, 1);
 }
 
 float InGamePlayerStatusUI::easedFill(float fill, float target) const {
@@ -171,7 +169,7 @@ void InGamePlayerStatusUI::refreshFuelBar() {
 
 float InGamePlayerStatusUI::calcSpeedUI() {
     currentSpeed_ = body_ ? glm::length(body_->velocity()) * speedMultiplierUI_ : 0.0f;
-    engine::Text::setTextOf(speedText, engine::NumberFormat::fixed(currentSpeed_, 0));
+    engine::Text::setNumberOf(speedText, currentSpeed_, 0);
     return currentSpeed_;
 }
 

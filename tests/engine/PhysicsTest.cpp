@@ -772,6 +772,33 @@ TEST_F(PhysicsTest, ABoxNudgedAlongOneAxisIsSeenWhereItWent) {
     }
 }
 
+TEST_F(PhysicsTest, AStaticBoxMovedAgainAndAgainIsSeenOnlyWhereItIs) {
+    // Road pieces in a row, and a can above them that a script moves on every step, near and far,
+    // more often than the fixed colliders' tree is built afresh: each ray down must find the can
+    // where it now is, and the piece under the place it left.
+    for (int i = 0; i < 24; ++i) box(make("Piece", glm::vec3(0.0f, -0.5f, 10.0f * static_cast<float>(i))), glm::vec3(8.0f, 1.0f, 10.0f));
+    GameObject& can = make("Can", glm::vec3(0.0f, 1.0f, 0.0f));
+    box(can, glm::vec3(1.0f), glm::vec3(0.0f), true);
+    const float places[] = {5.0f, 15.0f, 12.0f, 230.0f, 0.0f, 100.0f, 101.0f, 102.0f, 40.0f, 41.0f, 190.0f, 60.0f,
+                            61.0f, 62.0f, 63.0f, 7.0f, 220.0f, 80.0f, 81.0f, 120.0f, 2.0f, 150.0f, 151.0f, 33.0f};
+    float was = 0.0f;
+    for (float z : places) {
+        SCOPED_TRACE(testing::Message() << "can at " << z << ", was at " << was);
+        can.transform().setPosition(glm::vec3(0.0f, 1.0f, z));
+        steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f, 5.0f, z), glm::vec3(0, -1, 0), 10.0f, hit));
+        EXPECT_EQ(hit.gameObject(), &can);
+        EXPECT_NEAR(hit.distance, 3.5f, 1e-5f);
+        EXPECT_TRUE(Physics::Raycast(glm::vec3(0.0f, 5.0f, z), glm::vec3(0, -1, 0), 3.6f));
+        ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f, 5.0f, was), glm::vec3(0, -1, 0), 10.0f, hit));
+        EXPECT_EQ(hit.gameObject()->name(), "Piece");
+        EXPECT_NEAR(hit.distance, 5.0f, 1e-5f);
+        EXPECT_FALSE(Physics::Raycast(glm::vec3(0.0f, 5.0f, was), glm::vec3(0, -1, 0), 4.9f));
+        was = z;
+    }
+}
+
 TEST_F(PhysicsTest, ChildCollidersFormTheBodyShape) {
     GameObject& car = make("Car", glm::vec3(0.0f, 2.0f, 0.0f));
     Rigidbody& rb = body(car, 1.0f, false);

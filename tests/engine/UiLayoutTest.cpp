@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/NumberFormat.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiDrawList.h"
@@ -112,6 +114,61 @@ TEST_F(Layout, WidgetsReportChangesAndClampFill) {
     img.setEnabled(true);
     canvas->getComponent<engine::Canvas>()->setEnabled(false);
     EXPECT_EQ(engine::UiDrawList::collect().size(), 0u);
+}
+
+TEST_F(Layout, AFigureReadsAsItsFormattedTextWhateverCameBetween) {
+    // A label given figures (written out only when read) must read, and count changes of its look,
+    // as a label given the formatted text at once.
+    using engine::NumberFormat;
+    using engine::Text;
+    struct Step {
+        enum Kind { Number, Plain, Separator, Read } kind;
+        double value = 0.0;
+        int decimals = 0;
+        const char* text = "";
+        char separator = '\0';
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        const char* reads;  // the text read at the end
+        bool newLook;       // whether the version moved since the last read before the end
+    };
+    const Case cases[] = {
+        {"a figure", {{Step::Number, 12.34, 1}}, "12.3", true},
+        {"another figure of the same text", {{Step::Number, 12.34, 1}, {Step::Read}, {Step::Number, 12.31, 1}}, "12.3", false},
+        {"another figure of another text", {{Step::Number, 12.34, 1}, {Step::Read}, {Step::Number, 12.36, 1}}, "12.4", true},
+        {"figures unread in between", {{Step::Number, 1.0, 0}, {Step::Number, 2.0, 0}, {Step::Number, 3.25, 2}}, "3.25", true},
+        {"back to the text read last", {{Step::Number, 7.0, 0}, {Step::Read}, {Step::Number, 8.0, 0}, {Step::Number, 7.0, 0}}, "7",
+         false},
+        {"plain text over a waiting figure", {{Step::Number, 5.5, 1}, {Step::Plain, 0.0, 0, "GO"}}, "GO", true},
+        {"a figure over plain text", {{Step::Plain, 0.0, 0, "GO"}, {Step::Read}, {Step::Number, 5.0, 0}}, "5", true},
+        {"plain text equal to the one read, over a waiting figure",
+         {{Step::Plain, 0.0, 0, "GO"}, {Step::Read}, {Step::Number, 5.0, 0}, {Step::Plain, 0.0, 0, "GO"}}, "GO", false},
+        {"the separator switched before the read", {{Step::Separator, 0, 0, "", ','}, {Step::Number, 2.5, 1}, {Step::Separator, 0, 0, "", '.'}},
+         "2,5", true},
+        {"and switched before the figure", {{Step::Separator, 0, 0, "", ','}, {Step::Number, 2.5, 1}, {Step::Read}, {Step::Separator, 0, 0, "", '.'}, {Step::Number, 2.5, 1}},
+         "2.5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& label = scene->createObject("Label", canvas).addComponent<Text>();
+        uint64_t seen = label.version();
+        for (const Step& s : c.steps) {
+            switch (s.kind) {
+                case Step::Number: label.setNumber(s.value, s.decimals); break;
+                case Step::Plain: label.setText(s.text); break;
+                case Step::Separator: NumberFormat::setDecimalSeparatorOverride(s.separator); break;
+                case Step::Read:
+                    (void)label.text();
+                    seen = label.version();
+                    break;
+            }
+        }
+        EXPECT_EQ(label.version() != seen, c.newLook);
+        EXPECT_EQ(label.text(), c.reads);
+        NumberFormat::setDecimalSeparatorOverride('\0');
+    }
 }
 
 TEST(GuiPass, CommandsOfTheFrameInDepthOrder) {
