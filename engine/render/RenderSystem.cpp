@@ -61,23 +61,29 @@ void RenderSystem::beginFrame() {
     }
 }
 
-void RenderSystem::ensureTargets() {
-    if (!hdr_ || hdr_->width() != size_.x || hdr_->height() != size_.y) {
-        hdr_ = std::make_unique<RenderTarget>(size_.x, size_.y, RenderTarget::Format::Rgba16F, true);
+// The HDR target is made only once a frame needs post-processing: a scene without it never
+// touches the buffer, yet the driver would clear its memory when it is made.
+void RenderSystem::ensureTargets(bool post) {
+    const auto fits = [&](const std::unique_ptr<RenderTarget>& t) {
+        return t && t->width() == size_.x && t->height() == size_.y;
+    };
+    if (!fits(ldr_)) {
+        hdr_.reset();
         ldr_ = std::make_unique<RenderTarget>(size_.x, size_.y, RenderTarget::Format::Rgba8, true);
     }
+    if (post && !fits(hdr_)) hdr_ = std::make_unique<RenderTarget>(size_.x, size_.y, RenderTarget::Format::Rgba16F, true);
 }
 
 void RenderSystem::render() {
     if (!drawing_) return;
     window_->makeCurrent();
-    ensureTargets();
+    const PostProcessVolume* volume = PostProcessVolume::applied();
+    const bool post = PostProcessor::needed(volume);
+    ensureTargets(post);
     stats_ = RenderStats{};
     timer_.start();
     RenderWorld& world = engine_->ensureSystem<RenderWorld>();
 
-    const PostProcessVolume* volume = PostProcessVolume::applied();
-    const bool post = PostProcessor::needed(volume);
     (post ? *hdr_ : *ldr_).bind();
     if (const Camera* cam = Camera::drawn()) {
         scene_->draw(*cam, world, *cache_, stats_, size_.x, size_.y, timer_);

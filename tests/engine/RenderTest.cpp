@@ -216,6 +216,55 @@ TEST_F(RenderTest, ThePictureAndTheScreenFollowTheFrameSize) {
     EXPECT_NEAR(mean(*p, 0, 0, 100, 60).b, 0.6f, 0.01f);
 }
 
+// The post-processing buffers are made when a frame first needs them and again for a new size: a
+// vignette keeps to the corners of whatever picture is drawn, and the middle, a box's edges in it,
+// stays as sharp as the same frame drawn without post-processing (a buffer of the old size would
+// stretch or squeeze it).
+TEST_F(RenderTest, PostProcessingFollowsTheFrameSizeWhenItIsTurnedOnAndOff) {
+    camera({0, 0, -5}, {0, 0, 0}).backgroundColor = glm::vec4(0.6f, 0.6f, 0.6f, 1);
+    box("Block", {0, 0, 0}, engine::Material::make({0.1f, 0.2f, 0.9f, 1}), glm::vec3(1.0f));
+    auto profile = std::make_shared<engine::VolumeProfile>();
+    auto& vignette = profile->add<engine::Vignette>();
+    vignette.intensity = 0.5f;
+    scene().createObject("PostProcess").addComponent<engine::PostProcessVolume>(profile);
+    struct Step {
+        const char* name;
+        int width, height;
+        bool on;
+    };
+    const Step steps[] = {
+        {"off at first", kWidth, kHeight, false}, {"turned on", kWidth, kHeight, true},
+        {"smaller while on", 100, 60, true},      {"larger while off", 200, 120, false},
+        {"on at the larger size", 200, 120, true}, {"larger still, on", 400, 240, true},
+        {"back to the first size, on", kWidth, kHeight, true},
+    };
+    for (const Step& s : steps) {
+        renderer->setFrameSize(s.width, s.height);
+        vignette.active = false;
+        const auto plain = frame();
+        vignette.active = s.on;
+        const auto p = frame();
+        ASSERT_EQ(p->width(), s.width) << s.name;
+        ASSERT_EQ(p->height(), s.height) << s.name;
+        const float corner = luma(mean(*p, 0, 0, 6, 6));
+        const float farCorner = luma(mean(*p, s.width - 6, s.height - 6, s.width, s.height));
+        if (s.on) {
+            EXPECT_LT(corner, 0.45f) << s.name;
+            EXPECT_LT(farCorner, 0.45f) << s.name;
+        } else {
+            EXPECT_NEAR(corner, 0.6f, 0.01f) << s.name;
+            EXPECT_NEAR(farCorner, 0.6f, 0.01f) << s.name;
+        }
+        float worst = 0.0f;
+        for (int y = s.height * 2 / 5; y < s.height * 3 / 5; ++y)
+            for (int x = s.width * 2 / 5; x < s.width * 3 / 5; ++x) {
+                const glm::vec4 d = glm::abs(p->pixel(x, y) - plain->pixel(x, y));
+                worst = std::max({worst, d.r, d.g, d.b});
+            }
+        EXPECT_LT(worst, 0.1f) << s.name;
+    }
+}
+
 TEST_F(RenderTest, FramesWithDrawingOffKeepTheLastPicture) {
     auto& cam = camera({0, 0, -5}, {0, 0, 0});
     cam.backgroundColor = glm::vec4(1, 0, 0, 1);
