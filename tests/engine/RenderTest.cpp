@@ -265,6 +265,49 @@ TEST_F(RenderTest, PostProcessingFollowsTheFrameSizeWhenItIsTurnedOnAndOff) {
     }
 }
 
+// A picture is opaque whatever alpha the drawing left in the frame, with the colours as drawn, and
+// its row 0 is the top of the frame: a GUI band over the top rows shows there.
+class TopBand : public engine::Script {
+public:
+    void onGui() override {
+        engine::Gui::setColor({1, 1, 1, 1});
+        engine::Gui::drawTexture({0, 0, static_cast<float>(engine::Screen::width()), 10}, "test-white");
+    }
+};
+
+TEST_F(RenderTest, PicturesAreOpaqueAndTopRowFirstWhateverAlphaTheFrameHolds) {
+    engine::TextureLibrary::add("test-white", engine::Texture::white());
+    struct Case {
+        const char* name;
+        float background;  // the clear's alpha
+        float box;         // the box material's alpha (drawn without blending)
+    };
+    const Case cases[] = {{"clear and box transparent", 0.0f, 0.0f},
+                          {"half", 0.5f, 0.5f},
+                          {"opaque", 1.0f, 1.0f}};
+    auto& cam = camera({0, 0, -5}, {0, 0, 0});
+    auto material = engine::Material::make({0.2f, 0.9f, 0.1f, 1});
+    material->unlit = true;
+    box("Block", {0, 0, 0}, material, glm::vec3(1.0f));
+    scene().createObject("Band").addComponent<TopBand>();
+    for (const Case& c : cases) {
+        cam.backgroundColor = glm::vec4(0.3f, 0.4f, 0.5f, c.background);
+        material->color.a = c.box;
+        const auto p = frame();
+        int clear = 0;
+        for (int y = 0; y < p->height(); ++y)
+            for (int x = 0; x < p->width(); ++x) clear += p->pixel(x, y).a < 1.0f;
+        EXPECT_EQ(clear, 0) << c.name;
+        const glm::vec3 top = mean(*p, 0, 0, kWidth, 8), below = mean(*p, 0, 12, 20, 20);
+        const glm::vec3 middle = mean(*p, kWidth / 2 - 2, kHeight / 2 - 2, kWidth / 2 + 2, kHeight / 2 + 2);
+        EXPECT_GT(top.r, 0.98f) << c.name;
+        EXPECT_NEAR(below.r, 0.3f, 0.01f) << c.name;
+        EXPECT_NEAR(below.b, 0.5f, 0.01f) << c.name;
+        EXPECT_NEAR(middle.g, 0.9f, 0.02f) << c.name;
+        EXPECT_NEAR(middle.r, 0.2f, 0.02f) << c.name;
+    }
+}
+
 TEST_F(RenderTest, FramesWithDrawingOffKeepTheLastPicture) {
     auto& cam = camera({0, 0, -5}, {0, 0, 0});
     cam.backgroundColor = glm::vec4(1, 0, 0, 1);
