@@ -92,16 +92,23 @@ TEST_F(RenderTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     EXPECT_LT(luma(mean(*frame(), 150, 80, 170, 100)), 0.01f);
 }
 
-TEST_F(RenderTest, TextIsDrawnInItsRectangle) {
-    camera({0, 0, -5}, {0, 0, 0});
-    auto& canvasObj = scene().createObject("Canvas");
+// A large centred label on a canvas of its own.
+engine::Text& bigLabel(engine::Scene& scene) {
+    auto& canvasObj = scene.createObject("Canvas");
     canvasObj.addComponent<engine::Canvas>();
-    auto& label = scene().createObject("Label", &canvasObj);
+    auto& label = scene.createObject("Label", &canvasObj);
     label.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {800, 200});
     auto& text = label.addComponent<engine::Text>();
-    text.setText("GO!");
     text.setFontSize(120);
     text.setAlignment(engine::TextAnchor::MiddleCenter);
+    return text;
+}
+
+TEST_F(RenderTest, TextIsDrawnInItsRectangle) {
+    camera({0, 0, -5}, {0, 0, 0});
+    auto& text = bigLabel(scene());
+    auto& label = text.gameObject();
+    text.setText("GO!");
     text.setColor({1, 1, 1, 1});
     auto p = frame();
     keep(*p, "text_go");
@@ -171,6 +178,34 @@ TEST_F(RenderTest, BloomAddsAHaloAroundAnEmissiveBoxOnlyWhileActive) {
     EXPECT_GT(halo(*on), 0.1f);
     EXPECT_LT(halo(*offAgain), 0.01f);
     EXPECT_GT(luma(mean(*off, 158, 88, 162, 92)), 0.99f);  // the box itself
+}
+
+// A text faded out is drawn as nothing, and shows again, as it then reads, once faded back in.
+TEST_F(RenderTest, ATextFadedOutAndBackInShowsWhatItThenReads) {
+    camera({0, 0, -5}, {0, 0, 0});
+    auto& text = bigLabel(scene());
+    struct Step {
+        const char* text;
+        float alpha;
+        float lit;  // share of the picture's brightness the text gives, roughly: 0 when hidden
+    };
+    const Step steps[] = {{"I", 1.0f, 1.0f}, {"I", 0.0f, 0.0f}, {"WWW", 0.0f, 0.0f},
+                          {"WWW", 1.0f, 1.0f}, {"I", 0.5f, 0.5f}, {"WWW", 1.0f, 1.0f}};
+    float shown[2] = {0.0f, 0.0f};  // "I", "WWW" at full alpha
+    for (const Step& s : steps) {
+        text.setText(s.text);
+        text.setColor({1, 1, 1, s.alpha});
+        const float l = luma(mean(*frame(), 0, 0, kWidth, kHeight));
+        float& full = shown[s.text[0] == 'W' ? 1 : 0];
+        if (s.alpha == 1.0f && full == 0.0f) full = l;
+        if (s.lit == 0.0f) {
+            EXPECT_LT(l, 1e-5f) << s.text << " at alpha " << s.alpha;
+        } else {
+            ASSERT_GT(full, 0.0f) << s.text;
+            EXPECT_NEAR(l / full, s.lit, 0.05f) << s.text << " at alpha " << s.alpha;
+        }
+    }
+    EXPECT_GT(shown[1], 2.0f * shown[0]);  // three wide letters outshine one narrow one
 }
 
 // Draws a texture over the whole screen in the GUI pass, as the screen fade does.
