@@ -22,36 +22,46 @@ struct Range {
 };
 constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2010, 0x35}, {0x20AC, 1}, {0x2190, 4}};
 
-// The side of the smallest square atlas, from 256 up, that holds every glyph of the ranges at this
-// size: the packing alone, range after range as the baking does it, without drawing a glyph. Baking
-// straight at that side gives the atlas that trying each side in turn would; the large sizes then
-// skip two or three full bakes that run out of room. 0 if none up to 4096 holds them.
-int smallestAtlasSide(const unsigned char* font, int step, int oversample) {
-    stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, font, stbtt_GetFontOffsetForIndex(font, 0))) return 0;
-    std::vector<stbrp_rect> rects;
+// Every glyph's place in the atlas of one size: the smallest square side, from 256 up, that holds
+// every glyph of the ranges, packed range after range as stb_truetype's own baking packs them. The
+// places are kept and a glyph is drawn into its place only when a text first uses it, so an atlas
+// costs the glyphs drawn, not all of them, and each glyph comes out where the full bake puts it.
+struct Placement {
+    int side = 0;                   // 0 if none up to 4096 holds them
+    std::vector<stbrp_rect> rects;  // range after range, a code point after another
+};
+
+Placement placeGlyphs(const stbtt_fontinfo& info, int step, int oversample) {
+    size_t total = 0;
+    for (const Range& r : kRanges) total += static_cast<size_t>(r.count);
+    Placement out;
+    out.rects.resize(total);
     for (int dim = 256; dim <= 4096; dim *= 2) {
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, nullptr, dim, dim, 0, 1, nullptr)) continue;
         stbtt_PackSetOversampling(&pc, static_cast<unsigned>(oversample), 1);
         bool fits = true;
+        size_t at = 0;
         for (const Range& r : kRanges) {
-            std::vector<stbtt_packedchar> chars(static_cast<size_t>(r.count));
             stbtt_pack_range range{};
             range.font_size = STBTT_POINT_SIZE(static_cast<float>(step));
             range.first_unicode_codepoint_in_range = r.first;
             range.num_chars = r.count;
-            range.chardata_for_range = chars.data();
-            rects.assign(static_cast<size_t>(r.count), stbrp_rect{});
-            const int n = stbtt_PackFontRangesGatherRects(&pc, &info, &range, 1, rects.data());
-            stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
-            for (int i = 0; i < n && fits; ++i) fits = rects[static_cast<size_t>(i)].was_packed != 0;
+            stbrp_rect* rects = &out.rects[at];
+            const int n = stbtt_PackFontRangesGatherRects(&pc, &info, &range, 1, rects);
+            stbtt_PackFontRangesPackRects(&pc, rects, n);
+            for (int i = 0; i < n && fits; ++i) fits = rects[i].was_packed != 0;
             if (!fits) break;
+            at += static_cast<size_t>(r.count);
         }
         stbtt_PackEnd(&pc);
-        if (fits) return dim;
+        if (fits) {
+            out.side = dim;
+            return out;
+        }
     }
-    return 0;
+    out.rects.clear();
+    return out;
 }
 
 // The next code point of a UTF-8 string; malformed bytes read as '?'.
@@ -88,15 +98,27 @@ struct Font::Info {
 
 struct Font::Atlas {
     int size = 0;
+    int oversample = 1;
     std::shared_ptr<Texture> texture;
-    std::map<uint32_t, stbtt_packedchar> chars;
+    std::vector<stbrp_rect> places;              // every glyph's, range after range
+    std::map<uint32_t, stbtt_packedchar> chars;  // the glyphs drawn so far
+
+    // The glyph of a code point, drawn into its place first if no text used it before (`drawn` is
+    // then set); code points outside the ranges show as '?'.
+    const stbtt_packedchar* glyph(const stbtt_fontinfo& font, uint32_t cp, bool& drawn);
 };
 
 Font::Font(const std::string& path) : info_(std::make_unique<Info>()) {
-    std::ifstream in(path, std::ios::binary);
+    // Read whole: a byte at a time through a stream iterator costs milliseconds for a font this size.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot read font " + path);
-    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!stbtt_InitFont(&info_->font, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+        data_.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(data_.data()), size)) data_.clear();
+    }
+    if (data_.empty() || !stbtt_InitFont(&info_->font, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
         throw std::runtime_error("not a font: " + path);
     stbtt_GetFontVMetrics(&info_->font, &info_->ascent, &info_->descent, &info_->lineGap);
 }
@@ -138,36 +160,57 @@ Font::Atlas& Font::atlasFor(float pixelSize) {
 
     auto atlas = std::make_unique<Atlas>();
     atlas->size = step;
-    const int oversample = step <= 32 ? 2 : 1;
-    const int smallest = smallestAtlasSide(data_.data(), step, oversample);
-    for (int dim = smallest > 0 ? smallest : 256; dim <= 4096; dim *= 2) {
-        std::vector<unsigned char> alpha(static_cast<size_t>(dim) * static_cast<size_t>(dim), 0);
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, alpha.data(), dim, dim, 0, 1, nullptr)) continue;
-        stbtt_PackSetOversampling(&pc, static_cast<unsigned>(oversample), 1);
-        bool ok = true;
-        std::vector<std::vector<stbtt_packedchar>> packed;
-        for (const Range& r : kRanges) {
-            std::vector<stbtt_packedchar> chars(static_cast<size_t>(r.count));
-            if (!stbtt_PackFontRange(&pc, data_.data(), 0, STBTT_POINT_SIZE(static_cast<float>(step)), r.first, r.count,
-                                     chars.data())) {
-                ok = false;
-                break;
-            }
-            packed.push_back(std::move(chars));
-        }
-        stbtt_PackEnd(&pc);
-        if (!ok) continue;
-        for (size_t ri = 0; ri < std::size(kRanges); ++ri)
-            for (int k = 0; k < kRanges[ri].count; ++k)
-                atlas->chars[static_cast<uint32_t>(kRanges[ri].first + k)] = packed[ri][static_cast<size_t>(k)];
-        atlas->texture = std::make_shared<Texture>(dim, dim, std::move(alpha), Texture::Format::Coverage);
-        atlas->texture->filter = Texture::Filter::Linear;
-        break;
-    }
-    if (!atlas->texture) throw std::runtime_error("font atlas too large");
+    atlas->oversample = step <= 32 ? 2 : 1;
+    Placement placed = placeGlyphs(info_->font, step, atlas->oversample);
+    if (placed.side == 0) throw std::runtime_error("font atlas too large");
+    const size_t side = static_cast<size_t>(placed.side);
+    atlas->texture = std::make_shared<Texture>(placed.side, placed.side, std::vector<uint8_t>(side * side, 0),
+                                               Texture::Format::Coverage);
+    atlas->texture->filter = Texture::Filter::Linear;
+    atlas->places = std::move(placed.rects);
     atlases_.push_back(std::move(atlas));
     return *atlases_.back();
+}
+
+const stbtt_packedchar* Font::Atlas::glyph(const stbtt_fontinfo& font, uint32_t cp, bool& drawn) {
+    if (auto it = chars.find(cp); it != chars.end()) return &it->second;
+    size_t at = 0;
+    for (const Range& r : kRanges) {
+        if (cp < static_cast<uint32_t>(r.first) || cp >= static_cast<uint32_t>(r.first + r.count)) {
+            at += static_cast<size_t>(r.count);
+            continue;
+        }
+        const int k = static_cast<int>(cp) - r.first;
+        stbrp_rect place = places[at + static_cast<size_t>(k)];
+        if (place.w == 0 && place.h == 0) {
+            // A second code point the font lacks: it shares the box drawn for the range's first.
+            for (int j = 0; j < k; ++j)
+                if (stbtt_FindGlyphIndex(&font, r.first + j) == 0)
+                    return &chars.emplace(cp, *glyph(font, static_cast<uint32_t>(r.first + j), drawn)).first->second;
+            break;
+        }
+        // Drawing into packed places needs no packer; stbtt_PackBegin would also clear the atlas.
+        stbtt_pack_context pc{};
+        pc.width = pc.stride_in_bytes = texture->width();
+        pc.height = texture->height();
+        pc.padding = 1;
+        pc.h_oversample = static_cast<unsigned>(oversample);
+        pc.v_oversample = 1;
+        pc.pixels = texture->editPixels().data();
+        int codepoint = static_cast<int>(cp);
+        stbtt_packedchar pchar{};
+        stbtt_pack_range range{};
+        range.font_size = STBTT_POINT_SIZE(static_cast<float>(size));
+        range.array_of_unicode_codepoints = &codepoint;
+        range.num_chars = 1;
+        range.chardata_for_range = &pchar;
+        range.h_oversample = static_cast<unsigned char>(oversample);
+        range.v_oversample = 1;
+        if (!stbtt_PackFontRangesRenderIntoRects(&pc, &font, &range, 1, &place)) break;
+        drawn = true;
+        return &chars.emplace(cp, pchar).first->second;
+    }
+    return cp == '?' ? nullptr : glyph(font, '?', drawn);
 }
 
 Font::Layout Font::layout(std::string_view utf8, float pixelSize, float maxWidth) {
@@ -194,11 +237,8 @@ void Font::layout(std::string_view utf8, float pixelSize, float maxWidth, Layout
         uint32_t cp;
         const stbtt_packedchar* pc;
     };
-    auto glyphOf = [&](uint32_t cp) -> const stbtt_packedchar* {
-        auto it = atlas.chars.find(cp);
-        if (it == atlas.chars.end()) it = atlas.chars.find('?');
-        return &it->second;
-    };
+    bool drawn = false;
+    auto glyphOf = [&](uint32_t cp) { return atlas.glyph(info_->font, cp, drawn); };
     auto advanceOf = [&](const stbtt_packedchar* pc) { return pc->xadvance * scale; };
 
     // Split into paragraphs (runs of the glyph list, each ending where the next begins), then
@@ -276,6 +316,7 @@ void Font::layout(std::string_view utf8, float pixelSize, float maxWidth, Layout
     }
     out.lines.resize(lines);
     out.height = out.lineHeight * static_cast<float>(lines);
+    if (drawn) atlas.texture->markChanged();
 }
 
 }  // namespace engine

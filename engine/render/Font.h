@@ -12,7 +12,7 @@
 namespace engine {
 
 // A TrueType font (stb_truetype) baked into glyph atlases on demand, one per size step, each
-// an RGBA texture with the coverage in alpha. Sizes are em sizes in pixels, as UI texts give
+// a coverage texture; a glyph is drawn into its atlas the first time a text uses it. Sizes are em sizes in pixels, as UI texts give
 // them. Covers Latin-1 and common punctuation.
 class Font {
 public:

@@ -66,7 +66,9 @@ void OverlayRenderer::quad(const Texture& texture, const Rect& r, const glm::vec
 
 void OverlayRenderer::text(const UiDrawList::Item& item) {
     const Text& t = *item.text;
-    if (t.text().empty() || item.fontPixels <= 0.0f) return;
+    // A text faded out (the touch buttons' labels, hidden on a desktop) is not laid out at all: its
+    // glyphs would be drawn into an atlas for nothing.
+    if (t.text().empty() || item.fontPixels <= 0.0f || item.color.a <= 0.0f) return;
     const float maxWidth = t.wrap() ? item.rect.width : 0.0f;
     TextCache& c = texts_[&t];
     if (c.lastUsed == 0 || c.text != t.text() || c.pixels != item.fontPixels || c.maxWidth != maxWidth || c.bold != t.bold()) {

@@ -19,12 +19,7 @@ namespace {
 constexpr int kMaxBloomLevels = 5;
 }
 
-PostProcessor::PostProcessor() {
-    prefilter_ = std::make_unique<GlShader>("bloom prefilter", shaders::kFullscreenVertex, shaders::kBloomPrefilterFragment);
-    down_ = std::make_unique<GlShader>("bloom down", shaders::kFullscreenVertex, shaders::kBloomDownFragment);
-    up_ = std::make_unique<GlShader>("bloom up", shaders::kFullscreenVertex, shaders::kBloomUpFragment);
-    glGenVertexArrays(1, &vao_);
-}
+PostProcessor::PostProcessor() { glGenVertexArrays(1, &vao_); }
 
 PostProcessor::~PostProcessor() { glDeleteVertexArrays(1, &vao_); }
 
@@ -103,6 +98,12 @@ void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, co
     const RenderTarget* bloomResult = nullptr;
     if (bloom) {
         ensureChain(scene.width(), scene.height());
+        // Built when a frame first blooms: most scenes never do, and each costs the start a link.
+        if (!prefilter_) {
+            prefilter_ = std::make_unique<GlShader>("bloom prefilter", shaders::kFullscreenVertex, shaders::kBloomPrefilterFragment);
+            down_ = std::make_unique<GlShader>("bloom down", shaders::kFullscreenVertex, shaders::kBloomDownFragment);
+            up_ = std::make_unique<GlShader>("bloom up", shaders::kFullscreenVertex, shaders::kBloomUpFragment);
+        }
         prefilter_->use();
         prefilter_->set("uSource", 0);
         prefilter_->set("uThreshold", std::max(0.0f, bloom->threshold));

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include "engine/core/Engine.h"
@@ -61,23 +63,29 @@ void RenderSystem::beginFrame() {
     }
 }
 
-void RenderSystem::ensureTargets() {
-    if (!hdr_ || hdr_->width() != size_.x || hdr_->height() != size_.y) {
-        hdr_ = std::make_unique<RenderTarget>(size_.x, size_.y, RenderTarget::Format::Rgba16F, true);
+// The HDR target is made only once a frame needs post-processing: a scene without it never
+// touches the buffer, yet the driver would clear its memory when it is made.
+void RenderSystem::ensureTargets(bool post) {
+    const auto fits = [&](const std::unique_ptr<RenderTarget>& t) {
+        return t && t->width() == size_.x && t->height() == size_.y;
+    };
+    if (!fits(ldr_)) {
+        hdr_.reset();
         ldr_ = std::make_unique<RenderTarget>(size_.x, size_.y, RenderTarget::Format::Rgba8, true);
     }
+    if (post && !fits(hdr_)) hdr_ = std::make_unique<RenderTarget>(size_.x, size_.y, RenderTarget::Format::Rgba16F, true);
 }
 
 void RenderSystem::render() {
     if (!drawing_) return;
     window_->makeCurrent();
-    ensureTargets();
+    const PostProcessVolume* volume = PostProcessVolume::applied();
+    const bool post = PostProcessor::needed(volume);
+    ensureTargets(post);
     stats_ = RenderStats{};
     timer_.start();
     RenderWorld& world = engine_->ensureSystem<RenderWorld>();
 
-    const PostProcessVolume* volume = PostProcessVolume::applied();
-    const bool post = PostProcessor::needed(volume);
     (post ? *hdr_ : *ldr_).bind();
     if (const Camera* cam = Camera::drawn()) {
         scene_->draw(*cam, world, *cache_, stats_, size_.x, size_.y, timer_);
@@ -121,24 +129,28 @@ std::shared_ptr<Texture> RenderSystem::capture() {
     if (!ldr_) return nullptr;
     window_->makeCurrent();
     const int w = ldr_->width(), h = ldr_->height();
-    std::vector<uint8_t> raw(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const size_t stride = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> rows(stride * static_cast<size_t>(h));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, ldr_->framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL rows run bottom up; pictures top down. Mesa hands them over top down itself, straight into
+    // the picture, with no second copy to turn them round.
+    static const bool invert = epoxy_has_gl_extension("GL_MESA_pack_invert");
+    if (invert) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    if (invert) glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL rows run bottom up; pictures top down.
-    std::vector<uint8_t> rows(raw.size());
-    const size_t stride = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = &raw[static_cast<size_t>(h - 1 - y) * stride];
-        uint8_t* dst = &rows[static_cast<size_t>(y) * stride];
-        for (size_t i = 0; i < stride; i += 4) {
-            dst[i] = src[i];
-            dst[i + 1] = src[i + 1];
-            dst[i + 2] = src[i + 2];
-            dst[i + 3] = 255;
+    if (!invert) {
+        std::vector<uint8_t> row(stride);
+        for (int y = 0; y < h / 2; ++y) {
+            uint8_t* top = &rows[static_cast<size_t>(y) * stride];
+            uint8_t* bottom = &rows[static_cast<size_t>(h - 1 - y) * stride];
+            std::copy(top, top + stride, row.begin());
+            std::copy(bottom, bottom + stride, top);
+            std::copy(row.begin(), row.end(), bottom);
         }
     }
+    for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
     return std::make_shared<Texture>(w, h, std::move(rows));
 }
 

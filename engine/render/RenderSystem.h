@@ -60,7 +60,7 @@ public:
     void endFrame() override;
 
 private:
-    void ensureTargets();
+    void ensureTargets(bool post);
     Engine* engine_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<GpuCache> cache_;

@@ -45,7 +45,6 @@ void setBlend(Material::Blend blend) {
 
 SceneRenderer::SceneRenderer() {
     sky_ = std::make_unique<GlShader>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    sprite_ = std::make_unique<GlShader>("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &spriteVao_);
@@ -645,6 +644,8 @@ void SceneRenderer::drawSprites(GpuCache& cache, const glm::mat4& viewProj, Rend
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), spriteVertices_.data());
 
+    // Built when sprites are first drawn: a scene without particles or trails never links it.
+    if (!sprite_) sprite_ = std::make_unique<GlShader>("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
     sprite_->use();
     sprite_->set("uViewProj", viewProj);
     sprite_->set("uTex", 0);

@@ -15,12 +15,13 @@ namespace engine {
 namespace {
 // Keeps the GL driver libraries loaded for the life of the process once a window has used them:
 // every later window (tests make one each) then starts without reloading the driver and its
-// shader compiler, and leak checkers can still name the driver's own allocations at exit.
+// shader compiler, and leak checkers can still name the driver's own allocations at exit. Only
+// the libraries the context did load are kept: an off-screen context needs no GLX ones.
 void pinGlDriver() {
     static const bool pinned = [] {
         for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libLLVM-15.so.1",
                                 "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-            dlopen(lib, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+            dlopen(lib, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD | RTLD_NODELETE);
         return true;
     }();
     (void)pinned;
@@ -28,7 +29,6 @@ void pinGlDriver() {
 }  // namespace
 
 Window::Window(const Options& o) {
-    pinGlDriver();
     if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
@@ -64,6 +64,7 @@ Window::Window(const Options& o) {
         throw std::runtime_error("cannot make an OpenGL 3.3 context: " + err);
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    pinGlDriver();
     if (epoxy_gl_version() < 33) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         SDL_DestroyWindow(window_);

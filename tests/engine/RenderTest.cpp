@@ -92,16 +92,23 @@ TEST_F(RenderTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     EXPECT_LT(luma(mean(*frame(), 150, 80, 170, 100)), 0.01f);
 }
 
-TEST_F(RenderTest, TextIsDrawnInItsRectangle) {
-    camera({0, 0, -5}, {0, 0, 0});
-    auto& canvasObj = scene().createObject("Canvas");
+// A large centred label on a canvas of its own.
+engine::Text& bigLabel(engine::Scene& scene) {
+    auto& canvasObj = scene.createObject("Canvas");
     canvasObj.addComponent<engine::Canvas>();
-    auto& label = scene().createObject("Label", &canvasObj);
+    auto& label = scene.createObject("Label", &canvasObj);
     label.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {800, 200});
     auto& text = label.addComponent<engine::Text>();
-    text.setText("GO!");
     text.setFontSize(120);
     text.setAlignment(engine::TextAnchor::MiddleCenter);
+    return text;
+}
+
+TEST_F(RenderTest, TextIsDrawnInItsRectangle) {
+    camera({0, 0, -5}, {0, 0, 0});
+    auto& text = bigLabel(scene());
+    auto& label = text.gameObject();
+    text.setText("GO!");
     text.setColor({1, 1, 1, 1});
     auto p = frame();
     keep(*p, "text_go");
@@ -173,6 +180,34 @@ TEST_F(RenderTest, BloomAddsAHaloAroundAnEmissiveBoxOnlyWhileActive) {
     EXPECT_GT(luma(mean(*off, 158, 88, 162, 92)), 0.99f);  // the box itself
 }
 
+// A text faded out is drawn as nothing, and shows again, as it then reads, once faded back in.
+TEST_F(RenderTest, ATextFadedOutAndBackInShowsWhatItThenReads) {
+    camera({0, 0, -5}, {0, 0, 0});
+    auto& text = bigLabel(scene());
+    struct Step {
+        const char* text;
+        float alpha;
+        float lit;  // share of the picture's brightness the text gives, roughly: 0 when hidden
+    };
+    const Step steps[] = {{"I", 1.0f, 1.0f}, {"I", 0.0f, 0.0f}, {"WWW", 0.0f, 0.0f},
+                          {"WWW", 1.0f, 1.0f}, {"I", 0.5f, 0.5f}, {"WWW", 1.0f, 1.0f}};
+    float shown[2] = {0.0f, 0.0f};  // "I", "WWW" at full alpha
+    for (const Step& s : steps) {
+        text.setText(s.text);
+        text.setColor({1, 1, 1, s.alpha});
+        const float l = luma(mean(*frame(), 0, 0, kWidth, kHeight));
+        float& full = shown[s.text[0] == 'W' ? 1 : 0];
+        if (s.alpha == 1.0f && full == 0.0f) full = l;
+        if (s.lit == 0.0f) {
+            EXPECT_LT(l, 1e-5f) << s.text << " at alpha " << s.alpha;
+        } else {
+            ASSERT_GT(full, 0.0f) << s.text;
+            EXPECT_NEAR(l / full, s.lit, 0.05f) << s.text << " at alpha " << s.alpha;
+        }
+    }
+    EXPECT_GT(shown[1], 2.0f * shown[0]);  // three wide letters outshine one narrow one
+}
+
 // Draws a texture over the whole screen in the GUI pass, as the screen fade does.
 class Overlay : public engine::Script {
 public:
@@ -214,6 +249,98 @@ TEST_F(RenderTest, ThePictureAndTheScreenFollowTheFrameSize) {
     EXPECT_EQ(p->height(), 60);
     EXPECT_EQ(engine::Screen::width(), 100);
     EXPECT_NEAR(mean(*p, 0, 0, 100, 60).b, 0.6f, 0.01f);
+}
+
+// The post-processing buffers are made when a frame first needs them and again for a new size: a
+// vignette keeps to the corners of whatever picture is drawn, and the middle, a box's edges in it,
+// stays as sharp as the same frame drawn without post-processing (a buffer of the old size would
+// stretch or squeeze it).
+TEST_F(RenderTest, PostProcessingFollowsTheFrameSizeWhenItIsTurnedOnAndOff) {
+    camera({0, 0, -5}, {0, 0, 0}).backgroundColor = glm::vec4(0.6f, 0.6f, 0.6f, 1);
+    box("Block", {0, 0, 0}, engine::Material::make({0.1f, 0.2f, 0.9f, 1}), glm::vec3(1.0f));
+    auto profile = std::make_shared<engine::VolumeProfile>();
+    auto& vignette = profile->add<engine::Vignette>();
+    vignette.intensity = 0.5f;
+    scene().createObject("PostProcess").addComponent<engine::PostProcessVolume>(profile);
+    struct Step {
+        const char* name;
+        int width, height;
+        bool on;
+    };
+    const Step steps[] = {
+        {"off at first", kWidth, kHeight, false}, {"turned on", kWidth, kHeight, true},
+        {"smaller while on", 100, 60, true},      {"larger while off", 200, 120, false},
+        {"on at the larger size", 200, 120, true}, {"larger still, on", 400, 240, true},
+        {"back to the first size, on", kWidth, kHeight, true},
+    };
+    for (const Step& s : steps) {
+        renderer->setFrameSize(s.width, s.height);
+        vignette.active = false;
+        const auto plain = frame();
+        vignette.active = s.on;
+        const auto p = frame();
+        ASSERT_EQ(p->width(), s.width) << s.name;
+        ASSERT_EQ(p->height(), s.height) << s.name;
+        const float corner = luma(mean(*p, 0, 0, 6, 6));
+        const float farCorner = luma(mean(*p, s.width - 6, s.height - 6, s.width, s.height));
+        if (s.on) {
+            EXPECT_LT(corner, 0.45f) << s.name;
+            EXPECT_LT(farCorner, 0.45f) << s.name;
+        } else {
+            EXPECT_NEAR(corner, 0.6f, 0.01f) << s.name;
+            EXPECT_NEAR(farCorner, 0.6f, 0.01f) << s.name;
+        }
+        float worst = 0.0f;
+        for (int y = s.height * 2 / 5; y < s.height * 3 / 5; ++y)
+            for (int x = s.width * 2 / 5; x < s.width * 3 / 5; ++x) {
+                const glm::vec4 d = glm::abs(p->pixel(x, y) - plain->pixel(x, y));
+                worst = std::max({worst, d.r, d.g, d.b});
+            }
+        EXPECT_LT(worst, 0.1f) << s.name;
+    }
+}
+
+// A picture is opaque whatever alpha the drawing left in the frame, with the colours as drawn, and
+// its row 0 is the top of the frame: a GUI band over the top rows shows there.
+class TopBand : public engine::Script {
+public:
+    void onGui() override {
+        engine::Gui::setColor({1, 1, 1, 1});
+        engine::Gui::drawTexture({0, 0, static_cast<float>(engine::Screen::width()), 10}, "test-white");
+    }
+};
+
+TEST_F(RenderTest, PicturesAreOpaqueAndTopRowFirstWhateverAlphaTheFrameHolds) {
+    engine::TextureLibrary::add("test-white", engine::Texture::white());
+    struct Case {
+        const char* name;
+        float background;  // the clear's alpha
+        float box;         // the box material's alpha (drawn without blending)
+    };
+    const Case cases[] = {{"clear and box transparent", 0.0f, 0.0f},
+                          {"half", 0.5f, 0.5f},
+                          {"opaque", 1.0f, 1.0f}};
+    auto& cam = camera({0, 0, -5}, {0, 0, 0});
+    auto material = engine::Material::make({0.2f, 0.9f, 0.1f, 1});
+    material->unlit = true;
+    box("Block", {0, 0, 0}, material, glm::vec3(1.0f));
+    scene().createObject("Band").addComponent<TopBand>();
+    for (const Case& c : cases) {
+        cam.backgroundColor = glm::vec4(0.3f, 0.4f, 0.5f, c.background);
+        material->color.a = c.box;
+        const auto p = frame();
+        int clear = 0;
+        for (int y = 0; y < p->height(); ++y)
+            for (int x = 0; x < p->width(); ++x) clear += p->pixel(x, y).a < 1.0f;
+        EXPECT_EQ(clear, 0) << c.name;
+        const glm::vec3 top = mean(*p, 0, 0, kWidth, 8), below = mean(*p, 0, 12, 20, 20);
+        const glm::vec3 middle = mean(*p, kWidth / 2 - 2, kHeight / 2 - 2, kWidth / 2 + 2, kHeight / 2 + 2);
+        EXPECT_GT(top.r, 0.98f) << c.name;
+        EXPECT_NEAR(below.r, 0.3f, 0.01f) << c.name;
+        EXPECT_NEAR(below.b, 0.5f, 0.01f) << c.name;
+        EXPECT_NEAR(middle.g, 0.9f, 0.02f) << c.name;
+        EXPECT_NEAR(middle.r, 0.2f, 0.02f) << c.name;
+    }
 }
 
 TEST_F(RenderTest, FramesWithDrawingOffKeepTheLastPicture) {
