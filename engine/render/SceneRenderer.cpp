@@ -165,7 +165,6 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
     if (frame_ % 120 == 0)
         for (auto it = groups_.begin(); it != groups_.end();)
             it = frame_ - it->second.lastUsed > 120 ? spareGroups_.erase(groups_, it) : std::next(it);
-    if (frame_ % 120 == 0) std::erase_if(clusters_, [&](const auto& e) { return frame_ - e.second.lastUsed > 120; });
 
     // Opaque: near first, within each group and between groups, so the depth test spares the
     // shading of what is hidden (software rasterisers pay for every shaded pixel).
@@ -198,9 +197,7 @@ void SceneRenderer::draw(const Camera& camera, RenderWorld& world, GpuCache& cac
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // counter-clockwise meshes, seen through a left-handed view
     tiles_.setView(viewProj, eye, width, height);
-    frustum_ = &frustum;
     drawGroups(opaque_, world, cache, stats, true);
-    frustum_ = nullptr;
     timer.lap(stats.ms.opaque);
     glDisable(GL_CULL_FACE);
     if (camera.clearFlags == Camera::ClearFlags::Sky) drawSky(camera, viewProj, stats);
@@ -288,12 +285,8 @@ void SceneRenderer::slice(const Instance& inst, const Mesh& mesh, std::vector<In
 }
 
 SceneRenderer::WorldBox SceneRenderer::worldBox(const glm::mat4& model, const Mesh& mesh) {
-    return worldBox(model, mesh.boundsMin(), mesh.boundsMax());
-}
-
-SceneRenderer::WorldBox SceneRenderer::worldBox(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi) {
-    const glm::vec3 localCenter = 0.5f * (lo + hi);
-    const glm::vec3 localHalf = 0.5f * (hi - lo);
+    const glm::vec3 localCenter = 0.5f * (mesh.boundsMin() + mesh.boundsMax());
+    const glm::vec3 localHalf = 0.5f * (mesh.boundsMax() - mesh.boundsMin());
     const glm::mat3 basis(model);
     const glm::mat3 spread(glm::abs(basis[0]), glm::abs(basis[1]), glm::abs(basis[2]));
     return {glm::vec3(model * glm::vec4(localCenter, 1.0f)), spread * localHalf};
@@ -310,74 +303,31 @@ SceneRenderer::WorldBox SceneRenderer::instanceBox(const Instance& inst, const M
     return box;
 }
 
-void SceneRenderer::splitByTiles(float triangles, uint32_t lights) {
+void SceneRenderer::splitByTiles(const Instance* first, const Instance* end, const Mesh& mesh) {
     ScreenTiles::Grid grid = {};
     float saved = 0.0f;  // pixel-lights left out, at most
-    for (const TileInput& in : tileInputs_) {
-        const WorldBox& box = in.box;
+    for (const Instance* inst = first; inst != end; ++inst) {
+        const WorldBox box = instanceBox(*inst, mesh);
         ScreenTiles::Span span;
         if (!tiles_.span(box.center, box.half, span)) continue;
-        const int count = std::popcount(in.lights);
+        const int lights = std::popcount(inst->lights);
         for (int r = span.row0; r <= span.row1; ++r)
             for (int c = span.column0; c <= span.column1; ++c) {
                 WorldBox part{};
                 if (!tiles_.region(box.center, box.half, c, r, part.center, part.half)) continue;
-                const uint32_t reaching = lightsReaching(part) & in.lights;
+                const uint32_t reaching = lightsReaching(part) & inst->lights;
                 grid[r][c] |= kShown | reaching;
-                saved += tiles_.area(span, c, r) * static_cast<float>(count - std::popcount(reaching));
+                saved += tiles_.area(span, c, r) * static_cast<float>(lights - std::popcount(reaching));
             }
     }
     const size_t before = parts_.size();
     tiles_.join(grid, parts_);
     // Every part draws the whole mesh again: worth it only for lights left out of many pixels.
     const size_t parts = parts_.size() - before;
+    const float triangles = static_cast<float>(mesh.indices().size() / 3) * static_cast<float>(end - first);
     if (parts > 1 && saved < kPixelLightsPerTriangle * triangles * static_cast<float>(parts - 1)) {
         parts_.resize(before);
-        parts_.push_back({{}, kShown | lights});
-    }
-}
-
-const std::vector<MeshClusters::Cluster>& SceneRenderer::clustersOf(const Mesh& mesh) {
-    // Small meshes draw whole: their box is small already, or slices cut them (see slice()).
-    constexpr size_t kMinTriangles = 257;
-    constexpr float kClusterSize = 8.0f;
-    if (mesh.triangleCount() < kMinTriangles) return kNoClusters;
-    ClusterEntry& e = clusters_[mesh.serial()];
-    e.lastUsed = frame_;
-    if (e.version != mesh.version()) {
-        e.version = mesh.version();
-        e.clusters = MeshClusters::cut(mesh, kClusterSize);
-        if (e.clusters.size() < 2) e.clusters.clear();
-    }
-    return e.clusters;
-}
-
-void SceneRenderer::stretches(const Instance& inst, const std::vector<MeshClusters::Cluster>& clusters) {
-    stretches_.clear();
-    for (const MeshClusters::Cluster& c : clusters) {
-        const WorldBox box = worldBox(inst.model, c.lo, c.hi);
-        const bool visible = frustum_->sphereVisible(box.center, glm::length(box.half));
-        const uint32_t lights = visible ? lightsReaching(box) & inst.lights : 0u;
-        // Clusters out of view join either neighbour: their triangles cost no pixels.
-        if (!stretches_.empty()) {
-            Stretch& s = stretches_.back();
-            if (!visible || !s.visible || s.lights == lights) {
-                s.indexCount += c.indexCount;
-                if (visible) {
-                    if (s.visible) {
-                        const glm::vec3 lo = glm::min(s.box.center - s.box.half, box.center - box.half);
-                        const glm::vec3 hi = glm::max(s.box.center + s.box.half, box.center + box.half);
-                        s.box = {0.5f * (lo + hi), 0.5f * (hi - lo)};
-                    } else {
-                        s.box = box;
-                    }
-                    s.lights = lights;
-                    s.visible = true;
-                }
-                continue;
-            }
-        }
-        stretches_.push_back({c.firstIndex, c.indexCount, lights, box, visible});
+        parts_.push_back({{}, kShown | first->lights});
     }
 }
 
@@ -516,35 +466,38 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
         // One draw for each run of instances that the same lights reach (the instances are
         // sorted so); unlit groups draw at once.
         const std::vector<Instance>& all = g->instances;
-        auto setInstances = [&](size_t at) {
+        for (size_t first = 0; first < all.size();) {
+            size_t end = first + 1;
+            if (bits & kLights)
+                while (end < all.size() && all[end].lights == all[first].lights) ++end;
+            else
+                end = all.size();
+            // A run lit by several lights, split along the screen's tiles: each part shades only
+            // the lights that reach what shows through it.
+            parts_.clear();
+            if (split && (bits & kLights) && std::popcount(all[first].lights) >= kSplitLights)
+                splitByTiles(all.data() + first, all.data() + end, *g->mesh);
+            else
+                parts_.push_back({{}, kShown | all[first].lights});
+            const bool scissor = split && !(parts_.size() == 1 && parts_[0].value == (kShown | all[first].lights));
+            // The run's instances, the same for all its parts.
             for (int i = 0; i < 9; ++i) {
                 const auto loc = static_cast<GLuint>(4 + i);
                 glEnableVertexAttribArray(loc);
                 glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>((offset + at) * sizeof(Instance) +
+                                      reinterpret_cast<void*>((offset + first) * sizeof(Instance) +
                                                               static_cast<size_t>(i) * sizeof(glm::vec4)));
                 glVertexAttribDivisor(loc, 1);
             }
-        };
-        // Draws indices [firstIndex, firstIndex + indexCount) of `instances` instances that
-        // `lights` reach; split along the screen's tiles when tileInputs_ holds their boxes, each
-        // part shading only the lights that reach what shows through it.
-        auto drawParts = [&](uint32_t lights, uint32_t firstIndex, uint32_t indexCount, GLsizei instances) {
-            parts_.clear();
-            if (!tileInputs_.empty())
-                splitByTiles(static_cast<float>(indexCount / 3) * static_cast<float>(instances), lights);
-            else
-                parts_.push_back({{}, kShown | lights});
-            const bool scissor = split && !(parts_.size() == 1 && parts_[0].value == (kShown | lights));
             if (scissor) glEnable(GL_SCISSOR_TEST);
             for (const ScreenTiles::Part& part : parts_) {
-                const uint32_t partLights = part.value & ~kShown;
+                const uint32_t lights = part.value & ~kShown;
                 int runBits = bits;
                 if (bits & kLights) {
-                    if (partLights == 0) {
+                    if (lights == 0) {
                         runBits &= ~kLights;
                     } else {
-                        fillDrawLights(partLights);
+                        fillDrawLights(lights);
                         runBits |= drawLights_.slots << kLightSlotShift;
                     }
                 }
@@ -558,9 +511,8 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
                     sh.setArray("uLightSpot", drawLights_.spot, drawLights_.slots);
                 }
                 if (scissor) glScissor(part.rect.x, part.rect.y, part.rect.width, part.rect.height);
-                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                                        reinterpret_cast<void*>(static_cast<size_t>(firstIndex) * sizeof(uint32_t)),
-                                        instances);
+                const auto count = static_cast<GLsizei>(end - first);
+                glDrawElementsInstanced(GL_TRIANGLES, mb.indexCount, GL_UNSIGNED_INT, nullptr, count);
                 ++stats.drawCalls;
                 ++stats.sceneDrawCalls;
                 // llvmpipe bins every draw on this thread and shades only once the work is flushed:
@@ -569,38 +521,6 @@ void SceneRenderer::drawGroups(const std::vector<Group*>& groups, RenderWorld& w
                 if (++draws % kDrawsPerFlush == 0) glFlush();
             }
             if (scissor) glDisable(GL_SCISSOR_TEST);
-        };
-        for (size_t first = 0; first < all.size();) {
-            size_t end = first + 1;
-            if (bits & kLights)
-                while (end < all.size() && all[end].lights == all[first].lights) ++end;
-            else
-                end = all.size();
-            const bool several = split && (bits & kLights) && std::popcount(all[first].lights) >= kSplitLights;
-            const std::vector<MeshClusters::Cluster>& clusters = several ? clustersOf(*g->mesh) : kNoClusters;
-            if (clusters.empty()) {
-                // One draw for the run.
-                tileInputs_.clear();
-                if (several)
-                    for (size_t i = first; i < end; ++i) tileInputs_.push_back({instanceBox(all[i], *g->mesh), all[i].lights});
-                setInstances(first);
-                drawParts(all[first].lights, 0, static_cast<uint32_t>(mb.indexCount), static_cast<GLsizei>(end - first));
-            } else {
-                // A big mesh goes stretch by stretch of its clusters, one instance at a time (in
-                // the order one instanced draw takes them), each stretch with its own lights.
-                for (size_t i = first; i < end; ++i) {
-                    stretches(all[i], clusters);
-                    bool set = false;
-                    for (const Stretch& st : stretches_) {
-                        if (!st.visible) continue;
-                        if (!set) setInstances(i);
-                        set = true;
-                        tileInputs_.clear();
-                        if (std::popcount(st.lights) >= kSplitLights) tileInputs_.push_back({st.box, st.lights});
-                        drawParts(st.lights, st.firstIndex, st.indexCount, 1);
-                    }
-                }
-            }
             first = end;
         }
         if (bits & kLights)

@@ -10,7 +10,6 @@
 #include "engine/core/SpareNodes.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/LightChoice.h"
-#include "engine/render/MeshClusters.h"
 #include "engine/render/ScreenTiles.h"
 
 namespace engine {
@@ -114,31 +113,13 @@ private:
         glm::vec3 half;
     };
     static WorldBox worldBox(const glm::mat4& model, const Mesh& mesh);
-    static WorldBox worldBox(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi);
     static WorldBox instanceBox(const Instance& inst, const Mesh& mesh);
     uint32_t lightsNear(const glm::vec3& center, float radius) const;  // by the sphere round a mesh
     bool outsideCone(int light, const glm::vec3& fromLight, float radius) const;
     uint32_t lightsReaching(const WorldBox& box) const;
-    // Fills parts_ from the boxes in tileInputs_, drawn together as `triangles` triangles that
-    // `lights` reach as a whole.
-    void splitByTiles(float triangles, uint32_t lights);
-    struct TileInput {
-        WorldBox box;
-        uint32_t lights;
-    };
-    // A big mesh's clusters (see MeshClusters), or none for a mesh drawn whole.
-    const std::vector<MeshClusters::Cluster>& clustersOf(const Mesh& mesh);
-    // One instance of a clustered mesh: neighbouring clusters that the same lights reach, as
-    // one draw of a stretch of its indices.
-    struct Stretch {
-        uint32_t firstIndex, indexCount, lights;
-        WorldBox box;
-        bool visible;
-    };
-    void stretches(const Instance& inst, const std::vector<MeshClusters::Cluster>& clusters);
+    void splitByTiles(const Instance* first, const Instance* end, const Mesh& mesh);
     void slice(const Instance& inst, const Mesh& mesh, std::vector<Instance>& out) const;
     static constexpr glm::vec4 kNoClip{0.0f, -1e30f, 1e30f, 0.0f};
-    inline static const std::vector<MeshClusters::Cluster> kNoClusters;
     static constexpr uint32_t kShown = 1u << 31;  // in a tile's lights: the draw shows there
     static constexpr int kSplitLights = 3;        // fewer lights are not worth more draws
     // Drawing a triangle once more costs about as much as lighting this many pixels with one
@@ -156,15 +137,6 @@ private:
     FrameUniforms frameUniforms_;
     DrawLights drawLights_;
     int frameBits_ = 0;
-    const Frustum* frustum_ = nullptr;  // the view's, while drawing
-    struct ClusterEntry {
-        uint64_t version = 0;
-        uint64_t lastUsed = 0;
-        std::vector<MeshClusters::Cluster> clusters;
-    };
-    std::unordered_map<uint64_t, ClusterEntry> clusters_;
-    std::vector<TileInput> tileInputs_;
-    std::vector<Stretch> stretches_;
     std::unique_ptr<GlShader> sky_;
     std::unique_ptr<GlShader> sprite_;
     unsigned emptyVao_ = 0;

@@ -510,9 +510,9 @@ TEST_F(RenderTest, LongGroundIsLitAcrossTheJoinsOfItsSlices) {
     }
 }
 
-// A big mesh of many pieces (a stretch of town in one mesh) is lit piece by piece, each with
-// the lights that reach it: every lamp still lights the piece under it, turned and moved with
-// the mesh, and the pieces out of every lamp's reach stay unlit.
+// A big mesh of many pieces (a stretch of town in one mesh), turned and moved: the lights that
+// reach it are found in the world, so every lamp still lights the piece under it, and the pieces
+// out of every lamp's reach stay unlit.
 TEST_F(RenderTest, BigMeshIsLitWhereverItsLampsReach) {
     camera({-30, 24, 1}, {0, 0, 1});
     engine::RenderSettings::current().ambientLight = glm::vec4(0.2f, 0.2f, 0.2f, 1);
@@ -528,7 +528,6 @@ TEST_F(RenderTest, BigMeshIsLitWhereverItsLampsReach) {
     for (int i : lit) redLamp(scene(), glm::vec3(blockAt(i)) + glm::vec3(0, 0.4f, 0), 4.0f, 1.5f);
     const auto p = frame();
     keep(*p, "big_mesh_lamps");
-    EXPECT_GT(renderer->stats().sceneDrawCalls, 2u);
     auto at = [&](int i) {
         const auto s = engine::Camera::main()->worldToScreenPoint(glm::vec3(blockAt(i)));
         const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
