@@ -7,6 +7,8 @@
 #include "engine/core/Script.h"
 #include "engine/render/Bloom.h"
 #include "engine/render/Lightmaps.h"
+#include "engine/core/MathUtil.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/PostProcessVolume.h"
@@ -603,6 +605,15 @@ INSTANTIATE_TEST_SUITE_P(
         LightReachCase{"PointOutOfRange", engine::Light::Type::Point, {0, 0.5f, -7.5f}, {0, 0, 1}, 30, glm::vec3(1), 0}),
     [](const ::testing::TestParamInfo<LightReachCase>& i) { return std::string(i.param.name); });
 
+void redLamp(engine::Scene& scene, const glm::vec3& position, float intensity, float range) {
+    auto& obj = scene.createObject("Lamp");
+    obj.transform().setPosition(position);
+    auto& l = obj.addComponent<engine::Light>(engine::Light::Type::Point);
+    l.color = glm::vec4(1, 0, 0, 1);
+    l.intensity = intensity;
+    l.range = range;
+}
+
 // A long ground is drawn in slices, each with the lights that reach it: lights on the joins
 // light both sides, and no crack opens along a join.
 TEST_F(RenderTest, LongGroundIsLitAcrossTheJoinsOfItsSlices) {
@@ -611,14 +622,7 @@ TEST_F(RenderTest, LongGroundIsLitAcrossTheJoinsOfItsSlices) {
     auto& ground = scene().createObject("Ground");
     ground.addComponent<engine::MeshRenderer>(engine::Mesh::plane(8, 48), engine::Material::make({1, 1, 1, 1}));
     const float joins[] = {-12.0f, 0.0f, 12.0f};  // 48 m in slices of 12 m
-    for (float z : joins) {
-        auto& obj = scene().createObject("Lamp");
-        obj.transform().setPosition({0, 0.5f, z});
-        auto& l = obj.addComponent<engine::Light>(engine::Light::Type::Point);
-        l.color = glm::vec4(1, 0, 0, 1);
-        l.intensity = 3.0f;
-        l.range = 2.5f;
-    }
+    for (float z : joins) redLamp(scene(), {0, 0.5f, z}, 3.0f, 2.5f);
     const auto p = frame();
     keep(*p, "sliced_ground");
     EXPECT_GT(renderer->stats().sceneDrawCalls, 1u);
@@ -630,6 +634,40 @@ TEST_F(RenderTest, LongGroundIsLitAcrossTheJoinsOfItsSlices) {
         SCOPED_TRACE(z);
         for (float side : {-0.6f, 0.6f}) EXPECT_GT(at({0.3f, 0, z + side}).r, at({0.3f, 0, z + side}).g + 0.2f);
         for (float x = -3.5f; x <= 3.5f; x += 0.25f) EXPECT_GT(luma(at({x, 0, z})), 0.1f);  // ground, not the black behind
+    }
+}
+
+// A big mesh of many pieces (a stretch of town in one mesh), turned and moved: the lights that
+// reach it are found in the world, so every lamp still lights the piece under it, and the pieces
+// out of every lamp's reach stay unlit.
+TEST_F(RenderTest, BigMeshIsLitWhereverItsLampsReach) {
+    camera({-30, 24, 1}, {0, 0, 1});
+    engine::RenderSettings::current().ambientLight = glm::vec4(0.2f, 0.2f, 0.2f, 1);
+    engine::MeshBuilder b;
+    constexpr int kBlocks = 30;
+    for (int i = 0; i < kBlocks; ++i) b.box("a", {static_cast<float>(i - kBlocks / 2) * 2.0f, 0, 0}, {1.2f, 0.4f, 1.2f});
+    auto& town = scene().createObject("Town");
+    town.transform().setPosition({0, 0, 1.0f});
+    town.transform().setRotation(engine::euler(0, 90, 0));  // the row runs along the world's Z
+    town.addComponent<engine::MeshRenderer>(b.build(), engine::Material::make({1, 1, 1, 1}));
+    auto blockAt = [&](int i) { return town.transform().localToWorldMatrix() * glm::vec4((i - kBlocks / 2) * 2.0f, 0.2f, 0, 1); };
+    const int lit[] = {3, 9, 14, 20, 26};
+    for (int i : lit) redLamp(scene(), glm::vec3(blockAt(i)) + glm::vec3(0, 0.4f, 0), 4.0f, 1.5f);
+    const auto p = frame();
+    keep(*p, "big_mesh_lamps");
+    auto at = [&](int i) {
+        const auto s = engine::Camera::main()->worldToScreenPoint(glm::vec3(blockAt(i)));
+        const int x = static_cast<int>(s.x), y = kHeight - static_cast<int>(s.y);
+        return mean(*p, x - 1, y - 1, x + 1, y + 1);
+    };
+    for (int i = 1; i < kBlocks - 1; ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec3 c = at(i);
+        if (std::find(std::begin(lit), std::end(lit), i) != std::end(lit))
+            EXPECT_GT(c.r, c.g + 0.2f);
+        else
+            EXPECT_LT(c.r, c.g + 0.02f);
+        EXPECT_GT(c.g, 0.1f);  // the block, not the black behind
     }
 }
 
