@@ -4,11 +4,13 @@
 // Then the game's own scenes, built as a run builds them (night, two-way, on the autopilot, full
 // traffic with its lights) and the title, drawn at 1280x720 with bloom and vignette switched on
 // as a player does in the options.
-// Then single full-screen passes and the mesh shader's pixels alone, to price a pixel's work.
+// Then single full-screen passes, the mesh shader's pixels and the sky's alone, to price a pixel's work.
 // Run it twice to compare llvmpipe's thread counts: as is, and with LP_NUM_THREADS=2.
 // RENDER_BENCH_PNG=FILE keeps the last picture of the busy frame, RENDER_BENCH_DIR=DIR one
 // picture of each scene, to see what was measured.
 #include <benchmark/benchmark.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <epoxy/gl.h>
 
@@ -324,6 +326,8 @@ const PassCase kPassCases[] = {
     {"bilinear RGBA8", kRgba8, kRgba8, "fragColor = texture(uSource, vUv);"},
     {"bilinear RGBA16F", kRgba8, kRgba16F, "fragColor = texture(uSource, vUv);"},
     {"bilinear quarter RGBA16F", kRgba8, kRgba16F, "fragColor = texture(uSmall, vUv);"},
+    {"texelFetch RGBA16F + bilinear quarter", kRgba8, kRgba16F,
+     "fragColor = texelFetch(uSource, ivec2(gl_FragCoord.xy), 0) + texture(uSmall, vUv);"},  // the composite's reads
 };
 
 void BM_FullscreenPass(benchmark::State& state) {
@@ -429,5 +433,33 @@ BENCHMARK(BM_MeshPixels)
     ->Args({0, 0, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The sky's pixels on their own: the whole picture, as seen looking a little up, into the HDR
+// scene's format with its depth test passing everywhere.
+void BM_SkyPixels(benchmark::State& state) {
+    engine::Engine e;
+    const std::unique_ptr<engine::RenderSystem> r = offscreenRenderer(state, e);
+    if (!r) return;
+    engine::GlShader shader("sky", engine::shaders::kSkyVertex, engine::shaders::kSkyFragment);
+    engine::RenderTarget target(1280, 720, kRgba16F, true);
+    const glm::vec3 eye(0, 1.5f, 0);
+    const glm::mat4 viewProj = glm::perspective(glm::radians(60.0f), 1280.0f / 720.0f, 0.3f, 1000.0f) *
+                               glm::lookAt(eye, eye + glm::vec3(0, 0.1f, 1), glm::vec3(0, 1, 0));
+    shader.use();
+    shader.set("uInvViewProj", glm::inverse(viewProj));
+    shader.set("uCameraPos", eye);
+    shader.set("uTop", glm::vec3(0.22f, 0.42f, 0.75f));
+    shader.set("uHorizon", glm::vec3(0.7f, 0.8f, 0.9f));
+    shader.set("uGround", glm::vec3(0.35f, 0.35f, 0.33f));
+    target.bind();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    timeFullscreenDraws(state, *r);
+    glDepthMask(GL_TRUE);
+}
+BENCHMARK(BM_SkyPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/PostProcessor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -24,14 +25,16 @@ PostProcessor::PostProcessor() { glGenVertexArrays(1, &vao_); }
 PostProcessor::~PostProcessor() { glDeleteVertexArrays(1, &vao_); }
 
 GlShader& PostProcessor::composite(int bits) {
-    auto& slot = composites_[bits & 15];
+    auto& slot = composites_[bits & 31];
     if (!slot) {
         std::string defines;
         if (bits & 1) defines += "#define BLOOM\n";
         if (bits & 2) defines += "#define COLOR\n";
         if (bits & 4) defines += "#define HUE\n";
         if (bits & 8) defines += "#define VIGNETTE\n";
-        slot = std::make_unique<GlShader>("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment, defines);
+        if (bits & 16) defines += "#define VIGNETTE_IN_BLOOM\n";
+        slot = std::make_unique<GlShader>("composite", shaders::kFullscreenVertex,
+                                          std::string(shaders::kVignetteFactor) + shaders::kCompositeFragment, defines);
         slot->use();
         slot->set("uScene", 0);
         slot->set("uBloom", 1);
@@ -59,6 +62,34 @@ void PostProcessor::ensureChain(int width, int height) {
     // ups_[i] has the size of mips_[i], for i below the smallest level.
     for (size_t i = 0; i + 1 < mips_.size(); ++i)
         ups_[i] = std::make_unique<RenderTarget>(mips_[i]->width(), mips_[i]->height(), RenderTarget::Format::Rgba16F, false);
+}
+
+PostProcessor::VignetteShape PostProcessor::vignetteShape(const Vignette& vignette, float weight, const RenderTarget& out) {
+    const float aspect = static_cast<float>(out.width()) / static_cast<float>(std::max(1, out.height()));
+    return {vignette.center, std::clamp(vignette.intensity, 0.0f, 1.0f) * 3.0f * weight,
+            std::max(0.01f, std::clamp(vignette.smoothness, 0.0f, 1.0f) * 5.0f), vignette.rounded ? aspect : 1.0f};
+}
+
+void PostProcessor::setVignette(GlShader& shader, const VignetteShape& v) {
+    shader.set("uVignetteCenter", v.center);
+    shader.set("uVignetteIntensity", v.intensity);
+    shader.set("uVignetteSmoothness", v.smoothness);
+    shader.set("uVignetteRoundness", v.roundness);
+}
+
+bool PostProcessor::vignetteFitsGrid(const VignetteShape& v, int gridWidth, int gridHeight) {
+    // Filtered from a grid of 160x90 or finer, the factor stays within a tenth of an 8-bit step as
+    // long as it keeps clear of zero: there a low power turns steep and a high one bends sharply.
+    if (gridWidth < 160 || gridHeight < 90) return false;
+    const float dx = std::max(std::abs(v.center.x), std::abs(1.0f - v.center.x)) * v.intensity * v.roundness;
+    const float dy = std::max(std::abs(v.center.y), std::abs(1.0f - v.center.y)) * v.intensity;
+    return 1.0f - dx * dx - dy * dy >= 0.25f;
+}
+
+int PostProcessor::edgePixels(int picture, int grid) {
+    // Pixel p's centre lies before the first texel centre when (p + 0.5) / picture < 0.5 / grid.
+    const double x = 0.5 * static_cast<double>(picture) / static_cast<double>(std::max(1, grid)) - 0.5;
+    return x > 0.0 ? static_cast<int>(std::ceil(x)) : 0;
 }
 
 void PostProcessor::pass(const RenderTarget& target, RenderStats& stats) {
@@ -96,14 +127,22 @@ void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, co
     glActiveTexture(GL_TEXTURE0);
 
     const RenderTarget* bloomResult = nullptr;
+    bool vignetteInBloom = false;
     if (bloom) {
         ensureChain(scene.width(), scene.height());
         // Built when a frame first blooms: most scenes never do, and each costs the start a link.
         if (!prefilter_) {
             prefilter_ = std::make_unique<GlShader>("bloom prefilter", shaders::kFullscreenVertex, shaders::kBloomPrefilterFragment);
             down_ = std::make_unique<GlShader>("bloom down", shaders::kFullscreenVertex, shaders::kBloomDownFragment);
-            up_ = std::make_unique<GlShader>("bloom up", shaders::kFullscreenVertex, shaders::kBloomUpFragment);
+            up_ = std::make_unique<GlShader>("bloom up", shaders::kFullscreenVertex,
+                                             std::string(shaders::kVignetteFactor) + shaders::kBloomUpFragment);
         }
+        vignetteInBloom = vignette && !ups_.empty() &&
+                          vignetteFitsGrid(vignetteShape(*vignette, weight, out), ups_[0]->width(), ups_[0]->height());
+        if (vignetteInBloom && !upVignette_)
+            upVignette_ = std::make_unique<GlShader>("bloom up", shaders::kFullscreenVertex,
+                                                     std::string(shaders::kVignetteFactor) + shaders::kBloomUpFragment,
+                                                     "#define VIGNETTE\n");
         prefilter_->use();
         prefilter_->set("uSource", 0);
         prefilter_->set("uThreshold", std::max(0.0f, bloom->threshold));
@@ -121,13 +160,20 @@ void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, co
             pass(*mips_[i], stats);
         }
 
-        up_->use();
-        up_->set("uHigh", 0);
-        up_->set("uLow", 1);
-        up_->set("uScatter", std::clamp(0.05f + 0.9f * bloom->scatter, 0.0f, 1.0f));
+        const float scatter = std::clamp(0.05f + 0.9f * bloom->scatter, 0.0f, 1.0f);
+        for (GlShader* s : {up_.get(), upVignette_.get()}) {
+            if (!s) continue;
+            s->use();
+            s->set("uHigh", 0);
+            s->set("uLow", 1);
+            s->set("uScatter", scatter);
+        }
+        if (vignetteInBloom) setVignette(*upVignette_, vignetteShape(*vignette, weight, out));
         const RenderTarget* low = mips_.back().get();
         for (size_t k = ups_.size(); k-- > 0;) {
-            up_->set("uLowTexel", glm::vec2(1.0f / static_cast<float>(low->width()), 1.0f / static_cast<float>(low->height())));
+            GlShader& up = k == 0 && vignetteInBloom ? *upVignette_ : *up_;
+            up.use();
+            up.set("uLowTexel", glm::vec2(1.0f / static_cast<float>(low->width()), 1.0f / static_cast<float>(low->height())));
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, mips_[k]->colorTexture());
             glActiveTexture(GL_TEXTURE1);
@@ -141,28 +187,49 @@ void PostProcessor::apply(const RenderTarget& scene, const RenderTarget& out, co
     }
 
     const bool hue = color && color->hueShift * weight != 0.0f;
-    GlShader& comp = composite((bloom ? 1 : 0) | (color ? 2 : 0) | (hue ? 4 : 0) | (vignette ? 8 : 0));
+    const int bits = (bloom ? 1 : 0) | (color ? 2 : 0) | (hue ? 4 : 0) | (vignette ? 8 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloomResult ? bloomResult->colorTexture() : scene.colorTexture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
-    if (bloom) comp.set("uBloomColor", bloom->tint * bloom->intensity * weight);
-    if (color) {
-        comp.set("uExposure", color->postExposure * weight);
-        comp.set("uContrast", color->contrast * weight);
-        comp.set("uColorFilter", glm::mix(glm::vec3(1.0f), color->colorFilter, weight));
-        comp.set("uHueShift", color->hueShift * weight);
-        comp.set("uSaturation", color->saturation * weight);
+    auto prepare = [&](GlShader& comp, bool factorFromBloom) {
+        if (bloom) comp.set("uBloomColor", bloom->tint * bloom->intensity * weight);
+        if (color) {
+            comp.set("uExposure", color->postExposure * weight);
+            comp.set("uContrast", color->contrast * weight);
+            comp.set("uColorFilter", glm::mix(glm::vec3(1.0f), color->colorFilter, weight));
+            comp.set("uHueShift", color->hueShift * weight);
+            comp.set("uSaturation", color->saturation * weight);
+        }
+        if (vignette) {
+            comp.set("uVignetteColor", vignette->color);
+            if (!factorFromBloom) setVignette(comp, vignetteShape(*vignette, weight, out));
+        }
+    };
+    if (vignetteInBloom) {
+        // Past the outermost texel centres of the bloom the filtered factor stops following the
+        // vignette: that frame of edge pixels takes its own power.
+        const int bx = edgePixels(out.width(), bloomResult->width()), by = edgePixels(out.height(), bloomResult->height());
+        const int w = out.width(), h = out.height();
+        out.bind();
+        glEnable(GL_SCISSOR_TEST);
+        prepare(composite(bits | 16), true);
+        glScissor(bx, by, w - 2 * bx, h - 2 * by);
+        pass(out, stats);
+        prepare(composite(bits), false);
+        const int frame[4][4] = {{0, 0, w, by}, {0, h - by, w, by}, {0, by, bx, h - 2 * by}, {w - bx, by, bx, h - 2 * by}};
+        for (const auto& r : frame) {
+            if (r[2] <= 0 || r[3] <= 0) continue;
+            glScissor(r[0], r[1], r[2], r[3]);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        GlShader& comp = composite(bits);
+        prepare(comp, false);
+        pass(out, stats);
     }
-    if (vignette) {
-        const float aspect = static_cast<float>(out.width()) / static_cast<float>(std::max(1, out.height()));
-        comp.set("uVignetteColor", vignette->color);
-        comp.set("uVignetteCenter", vignette->center);
-        comp.set("uVignetteIntensity", std::clamp(vignette->intensity, 0.0f, 1.0f) * 3.0f * weight);
-        comp.set("uVignetteSmoothness", std::max(0.01f, std::clamp(vignette->smoothness, 0.0f, 1.0f) * 5.0f));
-        comp.set("uVignetteRoundness", vignette->rounded ? aspect : 1.0f);
-    }
-    pass(out, stats);
     glBindVertexArray(0);
     timer.lap(stats.ms.composite);
 }

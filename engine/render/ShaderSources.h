@@ -288,7 +288,22 @@ void main() {
 }
 )";
 
-inline constexpr const char* kBloomUpFragment = R"(#version 330 core
+// The vignette's factor at a point of the picture: 1 leaves it alone, 0 is the vignette's colour.
+// Put before the sources that use it.
+inline constexpr const char* kVignetteFactor = R"(
+uniform vec2 uVignetteCenter;
+uniform float uVignetteIntensity;
+uniform float uVignetteSmoothness;
+uniform float uVignetteRoundness;
+float vignetteFactor(vec2 uv) {
+    vec2 d = abs(uv - uVignetteCenter) * uVignetteIntensity;
+    d.x *= uVignetteRoundness;
+    return pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness);
+}
+)";
+
+// Variant: VIGNETTE, the last pass, leaves the vignette's factor in alpha for the composite.
+inline constexpr const char* kBloomUpFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uHigh;
@@ -301,11 +316,16 @@ void main() {
     vec3 low = (texture(uLow, vUv + vec2(-t.x, -t.y)).rgb + texture(uLow, vUv + vec2(t.x, -t.y)).rgb +
                 texture(uLow, vUv + vec2(-t.x, t.y)).rgb + texture(uLow, vUv + vec2(t.x, t.y)).rgb) * 0.25;
     vec3 high = texture(uHigh, vUv).rgb;
+#ifdef VIGNETTE
+    fragColor = vec4(mix(high, low, uScatter), vignetteFactor(vUv));
+#else
     fragColor = vec4(mix(high, low, uScatter), 1.0);
+#endif
 }
 )";
 
-// Variants: BLOOM, COLOR (exposure, filter, contrast, saturation), HUE, VIGNETTE.
+// Variants: BLOOM, COLOR (exposure, filter, contrast, saturation), HUE, VIGNETTE, VIGNETTE_IN_BLOOM (its factor
+// in the bloom's alpha). After kVignetteFactor.
 inline constexpr const char* kCompositeFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
@@ -318,10 +338,6 @@ uniform vec3 uColorFilter;
 uniform float uHueShift;
 uniform float uSaturation;
 uniform vec3 uVignetteColor;
-uniform vec2 uVignetteCenter;
-uniform float uVignetteIntensity;
-uniform float uVignetteSmoothness;
-uniform float uVignetteRoundness;
 vec3 rgbToHsv(vec3 c) {
     vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);
     vec4 p = mix(vec4(c.bg, K.wz), vec4(c.gb, K.xy), step(c.b, c.g));
@@ -337,7 +353,8 @@ void main() {
     // The scene has the picture's size: one texel a pixel, no filtering.
     vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
 #ifdef BLOOM
-    c += texture(uBloom, vUv).rgb * uBloomColor;
+    vec4 bloom = texture(uBloom, vUv);
+    c += bloom.rgb * uBloomColor;
 #endif
 #ifdef COLOR
     c *= exp2(uExposure) * uColorFilter;
@@ -351,12 +368,17 @@ void main() {
     c = max(mix(vec3(luma), c, 1.0 + uSaturation / 100.0), 0.0);
 #endif
 #ifdef VIGNETTE
-    vec2 d = abs(vUv - uVignetteCenter) * uVignetteIntensity;
-    d.x *= uVignetteRoundness;
-    float f = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignetteSmoothness);
+#ifdef VIGNETTE_IN_BLOOM
+    // From the bloom's last pass: the factor is smooth, so a quarter-size grid of it, filtered,
+    // is within a few ten-thousandths, and the power is paid on a sixteenth of the pixels.
+    float f = bloom.a;
+#else
+    float f = vignetteFactor(vUv);
+#endif
     c *= mix(uVignetteColor, vec3(1.0), f);
 #endif
-    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+    // The target is 8-bit: storing clamps to 0..1.
+    fragColor = vec4(c, 1.0);
 }
 )";
 

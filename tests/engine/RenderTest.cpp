@@ -154,6 +154,62 @@ TEST_F(RenderTest, VignetteDarkensTheCornersOnlyWhileActive) {
     EXPECT_NEAR(corner(*offAgain), 0.6f, 0.01f);
 }
 
+// With bloom on, the vignette may come another way (filtered from the bloom's own grid); the
+// picture must not show it: every pixel, the edges too, as without bloom.
+struct VignetteWithBloomCase {
+    const char* name;
+    int width, height;
+    float intensity, smoothness;
+    bool rounded;
+    glm::vec2 center;
+};
+const VignetteWithBloomCase kVignetteWithBloom[] = {
+    {"authored look, game size", 1280, 720, 0.3f, 0.45f, false, {0.5f, 0.5f}},
+    {"strong, game size", 1280, 720, 0.4f, 1.0f, false, {0.5f, 0.5f}},
+    {"sizes not a multiple of four", 642, 361, 0.3f, 0.45f, false, {0.5f, 0.5f}},
+    {"rounded, off centre, steep", 800, 450, 0.4f, 1.0f, true, {0.4f, 0.6f}},
+    {"low power", 640, 360, 0.4f, 0.01f, false, {0.5f, 0.5f}},
+    {"black corners", 640, 360, 1.0f, 0.1f, false, {0.5f, 0.5f}},
+    {"small picture", 320, 180, 0.3f, 0.45f, false, {0.5f, 0.5f}},
+};
+
+TEST_F(RenderTest, VignetteLooksTheSameWithBloomOn) {
+    auto& cam = camera({0, 0, -5}, {0, 0, 0});
+    cam.backgroundColor = glm::vec4(1.3f, 1.1f, 0.8f, 1);  // partly brighter than white: errors in the factor grow
+    auto profile = std::make_shared<engine::VolumeProfile>();
+    auto& vignette = profile->add<engine::Vignette>();
+    auto& bloom = profile->add<engine::Bloom>();
+    bloom.threshold = 5.0f;  // nothing glows: bloom adds exactly nothing
+    bloom.intensity = 1.0f;
+    scene().createObject("PostProcess").addComponent<engine::PostProcessVolume>(profile);
+    for (const auto& c : kVignetteWithBloom) {
+        SCOPED_TRACE(c.name);
+        renderer->setFrameSize(c.width, c.height);
+        vignette.active = false;
+        bloom.active = false;
+        const auto none = frame();  // also what a pixel left undrawn would keep
+        vignette.active = true;
+        vignette.intensity = c.intensity;
+        vignette.smoothness = c.smoothness;
+        vignette.rounded = c.rounded;
+        vignette.center = c.center;
+        bloom.active = true;
+        const auto withBloom = frame();
+        bloom.active = false;
+        const auto plain = frame();
+        float worst = 0.0f;
+        int wx = 0, wy = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const glm::vec4 d = glm::abs(plain->pixel(x, y) - withBloom->pixel(x, y));
+                const float m = std::max(d.r, std::max(d.g, d.b));
+                if (m > worst) worst = m, wx = x, wy = y;
+            }
+        EXPECT_LE(worst, 1.0f / 255.0f + 1e-4f) << "at " << wx << "," << wy;
+        EXPECT_LT(luma(mean(*plain, 0, 0, 4, 4)), luma(mean(*none, 0, 0, 4, 4)));
+    }
+}
+
 TEST_F(RenderTest, BloomAddsAHaloAroundAnEmissiveBoxOnlyWhileActive) {
     camera({0, 0, -8}, {0, 0, 0});
     box("Lamp", {0, 0, 0}, engine::Material::emissive({1, 1, 1, 1}, {4, 3, 2}), glm::vec3(1.0f));
