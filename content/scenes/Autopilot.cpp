@@ -125,11 +125,7 @@ float Autopilot::slideSpeed() const {
 
 float Autopilot::roomAt(float x) const {
     if (!car_) return kHorizon;
-    return roomAt(x, car_->position().x, slideSpeed());
-}
-
-float Autopilot::roomAt(float x, float from, float slide) const {
-    return RoomTable::direct(others_.data(), otherCount_, x, from, slide);
+    return RoomTable::direct(others_.data(), otherCount_, x, car_->position().x, slideSpeed());
 }
 
 bool Autopilot::canAhead(float& x, float& distance) const {

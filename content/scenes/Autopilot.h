@@ -71,10 +71,7 @@ private:
     float draw();  // 0..1 from the autopilot's own sequence
     void release();
     void look();   // the traffic near enough to matter, relative to the car
-    // roomAt with the car's place across the road and its sideways speed read once for the many
-    // places a choice weighs.
-    float roomAt(float x, float from, float slide) const;
-    float slideSpeed() const;
+    float slideSpeed() const;  // across the road, towards the place it heads for
     bool oncomingSide(float x) const;
     void choose(double now);
     // The place across the road and the distance ahead of the fuel can ahead within canReach;

@@ -26,8 +26,7 @@ char localeSeparator() {
     }
 }
 
-std::string withSeparator(std::string text) {
-    const char sep = NumberFormat::decimalSeparator();
+std::string withSeparator(std::string text, char sep = NumberFormat::decimalSeparator()) {
     if (sep != '.') std::replace(text.begin(), text.end(), '.', sep);
     return text;
 }
@@ -60,13 +59,14 @@ Written& writtenSlot(uint64_t bits, int decimals) {
 }
 }  // namespace
 
-std::string NumberFormat::fixed(double value, int decimals) {
+std::string NumberFormat::fixed(double value, int decimals) { return fixed(value, decimals, decimalSeparator()); }
+
+std::string NumberFormat::fixed(double value, int decimals, char separator) {
     decimals = std::clamp(decimals, 0, 15);
     const uint64_t bits = std::bit_cast<uint64_t>(value);
-    const char separator = decimalSeparator();
     Written& slot = writtenSlot(bits, decimals);
     if (slot.bits == bits && slot.decimals == decimals && slot.separator == separator) return slot.text;
-    std::string text = format(value, decimals);
+    std::string text = format(value, decimals, separator);
     slot.text = text;  // into the slot's own room, which a long figure grows once
     slot.bits = bits;
     slot.decimals = decimals;
@@ -74,7 +74,7 @@ std::string NumberFormat::fixed(double value, int decimals) {
     return text;
 }
 
-std::string NumberFormat::format(double value, int decimals) {
+std::string NumberFormat::format(double value, int decimals, char separator) {
     if (std::isfinite(value)) {
         // printf rounds an exact tie to even; the screen's format rounds it away from zero. The
         // fused multiply-add tells an exact tie from a value a hair off one.
@@ -85,12 +85,12 @@ std::string NumberFormat::format(double value, int decimals) {
     char buf[400];  // the widest double in fixed notation with 15 decimals fits
     if (!std::isfinite(value)) {
         std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-        return withSeparator(buf);
+        return withSeparator(buf, separator);
     }
     // The same digits as printf's "%.*f" (both round the exact binary value), several times faster:
     // the in-run display formats its figures every physics step.
     const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    return withSeparator(std::string(buf, result.ptr));
+    return withSeparator(std::string(buf, result.ptr), separator);
 }
 
 std::string NumberFormat::general(float value) {

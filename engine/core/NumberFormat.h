@@ -10,6 +10,8 @@ class NumberFormat {
 public:
     // A fixed number of decimals ("F1" is fixed(v, 1)); an exact tie rounds away from zero.
     static std::string fixed(double value, int decimals);
+    // The same with this decimal separator instead of the one in force now.
+    static std::string fixed(double value, int decimals, char separator);
     // The shortest text that reads back as the same float ("28", "27.5").
     static std::string general(float value);
     static char decimalSeparator();
@@ -17,7 +19,7 @@ public:
     static void setDecimalSeparatorOverride(char separator);
 
 private:
-    static std::string format(double value, int decimals);  // fixed's text, worked out afresh
+    static std::string format(double value, int decimals, char separator);  // fixed's text, worked out afresh
 };
 
 }  // namespace engine

@@ -22,10 +22,8 @@ void Text::setNumber(double value, int decimals) {
 }
 
 void Text::settle() const {
-    std::string t = NumberFormat::fixed(number_, decimals_);
-    // Written with the separator of the time it was set (tests switch it), the only character of
-    // the figure that is neither a digit nor a sign.
-    if (const char now = NumberFormat::decimalSeparator(); now != separator_) std::replace(t.begin(), t.end(), now, separator_);
+    // Written with the separator of the time it was set (tests switch it).
+    std::string t = NumberFormat::fixed(number_, decimals_, separator_);
     const bool differs = t != text_;
     if (differs) text_ = std::move(t);
     settled(differs);
