@@ -1,0 +1,105 @@
+// Every screen of the game laid out in windows of every shape players use: the buttons and the
+// display's boxes stay inside the window and never cover one another.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "support/DriveRig.h"
+#include "support/FrontEnd.h"
+
+namespace scenarios_window_shape_layout_test {
+
+using engine::GameObject;
+using engine::Rect;
+
+struct Shape {
+    int w, h;
+};
+// 16:9 small and large, 4:3, 21:9 and a phone held upright.
+const Shape kShapes[] = {{1280, 720}, {1920, 1080}, {640, 360}, {800, 600}, {1024, 768}, {2560, 1080}, {720, 1280}};
+
+bool overlap(const Rect& a, const Rect& b) {
+    const float e = 0.5f;  // boxes that only share an edge do not cover each other
+    return a.x + e < b.x + b.width && b.x + e < a.x + a.width && a.y + e < b.y + b.height && b.y + e < a.y + a.height;
+}
+
+std::string describe(const Rect& r) {
+    return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) +
+           "x" + std::to_string(int(r.height)) + ")";
+}
+
+// The active buttons of the screen (the title's whole-screen tap target aside) and the named
+// boxes, at each window shape: inside the window, none over another.
+void expectLaidOut(const std::string& screen, const std::vector<std::string>& boxes = {}) {
+    for (const Shape& s : kShapes) {
+        engine::Screen::setSize(s.w, s.h);
+        const std::string at = screen + " at " + std::to_string(s.w) + "x" + std::to_string(s.h) + ": ";
+        std::vector<std::pair<std::string, Rect>> items;
+        for (engine::Button* b : GameObject::findObjectsOfType<engine::Button>())
+            if (b->gameObject().name() != "TitleButton")
+                items.emplace_back(b->gameObject().name(), engine::RectTransform::screenRectOf(b->gameObject()));
+        for (const std::string& name : boxes) {
+            GameObject* g = GameObject::find(name);
+            ASSERT_NE(g, nullptr) << at << name;
+            items.emplace_back(name, engine::RectTransform::screenRectOf(*g));
+        }
+        ASSERT_FALSE(items.empty()) << at;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const auto& [name, r] = items[i];
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= s.w + 0.5f && r.y + r.height <= s.h + 0.5f)
+                << at << name << " " << describe(r) << " leaves the window";
+            for (size_t j = i + 1; j < items.size(); ++j)
+                EXPECT_FALSE(overlap(r, items[j].second))
+                    << at << name << " " << describe(r) << " covers " << items[j].first << " " << describe(items[j].second);
+        }
+    }
+    engine::Screen::setSize(1280, 720);
+}
+
+TEST(WindowShapeLayout, TheFrontEndScreensFitEveryWindow) {
+    testsupport::FrontEnd f;
+    f.click("TitleButton");
+    expectLaidOut("main menu", {"HighScore", "Balance"});
+    f.click("OptionButton");
+    expectLaidOut("options");
+    f.click("AudioControlsButton");
+    expectLaidOut("sound and keys");
+    f.click("AudioControlsBackButton");
+    f.click("BackButton");
+    f.click("HowToButton");
+    expectLaidOut("how to play");
+    f.click("HowToBackButton");
+    f.click("PlayButton");
+    f.seconds(4.0);
+    expectLaidOut("showroom", {"Balance"});
+    f.click("NextButton");
+    f.seconds(1.0);
+    expectLaidOut("map screen");
+}
+
+TEST(WindowShapeLayout, TheRunsDisplayAndMenusFitEveryWindow) {
+    testsupport::DriveRig::Options o;
+    o.run.mode = "time-attack";
+    o.run.road = "two-way";
+    testsupport::DriveRig rig(o);
+    rig.seconds(1.0);
+    const std::vector<std::string> display = {"ScoreUI",    "DistanceUI", "HighSpeedUI", "OncomingUI",
+                                              "SpeedUI",    "CarHealthBar", "FuelBarUI", "TimeAttackTimeUI"};
+    expectLaidOut("running display", display);
+    ASSERT_TRUE(engine::EventSystem::current().click("PauseButton"));
+    rig.frames(2);
+    expectLaidOut("pause menu");
+    ASSERT_TRUE(engine::EventSystem::current().click("PauseMenu/ResumeButton"));
+    rig.seconds(30.0);  // the clock runs out with no gas held; the crash menu follows
+    ASSERT_NE(GameObject::find("CrashMenu"), nullptr);
+    expectLaidOut("crash menu");
+}
+
+}  // namespace scenarios_window_shape_layout_test
