@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +64,22 @@ void expectLaidOut(const std::string& screen, const std::vector<std::string>& bo
     engine::Screen::setSize(1280, 720);
 }
 
+// The points in the picture of the main camera at each window shape, short of its edges.
+void expectInPicture(const std::string& what, const std::vector<glm::vec3>& points) {
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr) << what;
+    for (const Shape& s : kShapes) {
+        engine::Screen::setSize(s.w, s.h);
+        for (const glm::vec3& p : points) {
+            const glm::vec3 v = cam->worldToViewportPoint(p);
+            EXPECT_TRUE(v.z > 0.0f && v.x > 0.02f && v.x < 0.98f && v.y > 0.02f && v.y < 0.98f)
+                << what << " at " << s.w << "x" << s.h << ": (" << p.x << "," << p.y << "," << p.z << ") lands at ("
+                << v.x << "," << v.y << ")";
+        }
+    }
+    engine::Screen::setSize(1280, 720);
+}
+
 TEST(WindowShapeLayout, TheFrontEndScreensFitEveryWindow) {
     testsupport::FrontEnd f;
     f.click("TitleButton");
@@ -79,6 +96,10 @@ TEST(WindowShapeLayout, TheFrontEndScreensFitEveryWindow) {
     f.click("PlayButton");
     f.seconds(4.0);
     expectLaidOut("showroom", {"Balance"});
+    const glm::vec3 disc = GameObject::find("CarPlatform")->transform().position();
+    const float r = 3.4f;  // the turntable's radius
+    expectInPicture("the turntable", {disc + glm::vec3(-r, 0, 0), disc + glm::vec3(r, 0, 0), disc + glm::vec3(0, 0, -r),
+                                      disc + glm::vec3(0, 0, r), disc + glm::vec3(0, 1.5f, 0)});
     f.click("NextButton");
     f.seconds(1.0);
     expectLaidOut("map screen");
@@ -89,10 +110,19 @@ TEST(WindowShapeLayout, TheRunsDisplayAndMenusFitEveryWindow) {
     o.run.mode = "time-attack";
     o.run.road = "two-way";
     testsupport::DriveRig rig(o);
-    rig.seconds(1.0);
+    // Over to the outer lane on the right, where the car sits nearest the picture's side.
+    rig.gas(1.0f);
+    rig.steer(1.0f);
+    for (int i = 0; i < 600 && rig.position().x < 4.5f; ++i) rig.frames(1);
+    rig.steer(0.0f);
+    rig.gas(0.0f);
+    rig.seconds(0.5);
+    ASSERT_GT(rig.position().x, 4.0f);
     const std::vector<std::string> display = {"ScoreUI",    "DistanceUI", "HighSpeedUI", "OncomingUI",
                                               "SpeedUI",    "CarHealthBar", "FuelBarUI", "TimeAttackTimeUI"};
     expectLaidOut("running display", display);
+    const glm::vec3 car = rig.position();
+    expectInPicture("the car", {car + glm::vec3(-1, 0, 0), car + glm::vec3(1, 0, 0), car + glm::vec3(0, 1.4f, 0)});
     ASSERT_TRUE(engine::EventSystem::current().click("PauseButton"));
     rig.frames(2);
     expectLaidOut("pause menu");
