@@ -75,7 +75,10 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
     engine::GameObject& mapScreen = MapScreenPanel::build(scene, canvasObj);
     mapScreen.setActive(false);
     engine::GameObject& showroom = ShowroomPanel::build(scene, canvasObj, mapScreen, carContainer);
-    engine::Button& back = W::button(showroom, "ShowroomBackButton", "BACK", glm::vec2(-520, 300), glm::vec2(180, 56));
+    engine::Button& back = W::button(showroom, "ShowroomBackButton", "BACK", glm::vec2(0, 0), glm::vec2(180, 56));
+    // In the top-left corner over the car's card, on a wide screen too.
+    back.gameObject().getComponent<engine::RectTransform>()->place(glm::vec2(0.0f, 1.0f), glm::vec2(30, -32),
+                                                                   glm::vec2(180, 56));
     back.gameObject().addComponent<engine::CancelButton>();
     auto& ret = showroom.addComponent<ShowroomReturn>();
     ret.showroom = &showroom;

@@ -80,6 +80,27 @@ void expectInPicture(const std::string& what, const std::vector<glm::vec3>& poin
     engine::Screen::setSize(1280, 720);
 }
 
+// A widget that belongs by another keeps its place beside it at each window shape: its left and
+// right edges sit where they do at 1280x720, measured from the other's left edge in its widths.
+void expectKeepsBy(const std::string& screen, const char* name, const char* by) {
+    auto place = [&] {
+        const Rect a = engine::RectTransform::screenRectOf(*GameObject::find(name));
+        const Rect b = engine::RectTransform::screenRectOf(*GameObject::find(by));
+        return glm::vec2((a.x - b.x) / b.width, (a.x + a.width - b.x) / b.width);
+    };
+    ASSERT_NE(GameObject::find(name), nullptr) << name;
+    ASSERT_NE(GameObject::find(by), nullptr) << by;
+    engine::Screen::setSize(1280, 720);
+    const glm::vec2 framed = place();
+    for (const Shape& s : kShapes) {
+        engine::Screen::setSize(s.w, s.h);
+        const glm::vec2 now = place();
+        EXPECT_NEAR(now.x, framed.x, 0.01f) << screen << " at " << s.w << "x" << s.h << ": " << name << " drifts from " << by;
+        EXPECT_NEAR(now.y, framed.y, 0.01f) << screen << " at " << s.w << "x" << s.h << ": " << name << " drifts from " << by;
+    }
+    engine::Screen::setSize(1280, 720);
+}
+
 TEST(WindowShapeLayout, TheFrontEndScreensFitEveryWindow) {
     testsupport::FrontEnd f;
     f.click("TitleButton");
@@ -96,6 +117,8 @@ TEST(WindowShapeLayout, TheFrontEndScreensFitEveryWindow) {
     f.click("PlayButton");
     f.seconds(4.0);
     expectLaidOut("showroom", {"Balance"});
+    expectKeepsBy("showroom", "ShowroomBackButton", "CarCard");
+    expectKeepsBy("showroom", "NextButton", "Balance");
     const glm::vec3 disc = GameObject::find("CarPlatform")->transform().position();
     const float r = 3.4f;  // the turntable's radius
     expectInPicture("the turntable", {disc + glm::vec3(-r, 0, 0), disc + glm::vec3(r, 0, 0), disc + glm::vec3(0, 0, -r),
