@@ -76,8 +76,8 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
     mapScreen.setActive(false);
     engine::GameObject& showroom = ShowroomPanel::build(scene, canvasObj, mapScreen, carContainer);
     engine::Button& back = W::button(showroom, "ShowroomBackButton", "BACK", glm::vec2(0, 0), glm::vec2(180, 56));
-    // In the top-left corner over the car's card, on a wide screen too.
-    back.gameObject().getComponent<engine::RectTransform>()->place(glm::vec2(0.0f, 1.0f), glm::vec2(30, -32),
+    // Over the car's card, which keeps to the left edge: on a wide or an upright screen too.
+    back.gameObject().getComponent<engine::RectTransform>()->place(glm::vec2(0.0f, 0.5f), glm::vec2(30, 300),
                                                                    glm::vec2(180, 56));
     back.gameObject().addComponent<engine::CancelButton>();
     auto& ret = showroom.addComponent<ShowroomReturn>();

@@ -80,23 +80,25 @@ void expectInPicture(const std::string& what, const std::vector<glm::vec3>& poin
     engine::Screen::setSize(1280, 720);
 }
 
-// A widget that belongs by another keeps its place beside it at each window shape: its left and
-// right edges sit where they do at 1280x720, measured from the other's left edge in its widths.
+// A widget that belongs by another keeps its place beside it at each window shape: its edges sit
+// where they do at 1280x720, measured from the other's top-left corner in its widths and heights.
 void expectKeepsBy(const std::string& screen, const char* name, const char* by) {
+    ASSERT_NE(GameObject::find(name), nullptr) << name;
+    ASSERT_NE(GameObject::find(by), nullptr) << by;
     auto place = [&] {
         const Rect a = engine::RectTransform::screenRectOf(*GameObject::find(name));
         const Rect b = engine::RectTransform::screenRectOf(*GameObject::find(by));
-        return glm::vec2((a.x - b.x) / b.width, (a.x + a.width - b.x) / b.width);
+        return glm::vec4((a.x - b.x) / b.width, (a.x + a.width - b.x) / b.width, (a.y - b.y) / b.height,
+                         (a.y + a.height - b.y) / b.height);
     };
-    ASSERT_NE(GameObject::find(name), nullptr) << name;
-    ASSERT_NE(GameObject::find(by), nullptr) << by;
     engine::Screen::setSize(1280, 720);
-    const glm::vec2 framed = place();
+    const glm::vec4 framed = place();
     for (const Shape& s : kShapes) {
         engine::Screen::setSize(s.w, s.h);
-        const glm::vec2 now = place();
-        EXPECT_NEAR(now.x, framed.x, 0.01f) << screen << " at " << s.w << "x" << s.h << ": " << name << " drifts from " << by;
-        EXPECT_NEAR(now.y, framed.y, 0.01f) << screen << " at " << s.w << "x" << s.h << ": " << name << " drifts from " << by;
+        const glm::vec4 now = place();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(now[i], framed[i], 0.01f)
+                << screen << " at " << s.w << "x" << s.h << ": " << name << " drifts from " << by << " (edge " << i << ")";
     }
     engine::Screen::setSize(1280, 720);
 }
