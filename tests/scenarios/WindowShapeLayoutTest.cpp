@@ -12,6 +12,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "support/DriveRig.h"
 #include "support/FrontEnd.h"
 
@@ -155,6 +157,32 @@ TEST(WindowShapeLayout, TheRunsDisplayAndMenusFitEveryWindow) {
     rig.seconds(30.0);  // the clock runs out with no gas held; the crash menu follows
     ASSERT_NE(GameObject::find("CrashMenu"), nullptr);
     expectLaidOut("crash menu");
+}
+
+// No label of the run's display is drawn over by a panel that comes after it: during the start
+// countdown of a time-attack run the checkpoint pop-up shows too, beside the countdown.
+TEST(WindowShapeLayout, NoLabelOfTheRunsDisplayIsDrawnOver) {
+    testsupport::DriveRig::Options o;
+    o.run.mode = "time-attack";
+    o.live = false;
+    testsupport::DriveRig rig(o);
+    rig.seconds(1.5);
+    for (const Shape& s : kShapes) {
+        engine::Screen::setSize(s.w, s.h);
+        const std::vector<engine::UiDrawList::Item> items = engine::UiDrawList::collect();
+        int texts = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const engine::Text* t = items[i].text;
+            if (!t || t->text().empty() || items[i].color.a <= 0.0f) continue;
+            ++texts;
+            for (size_t j = i + 1; j < items.size(); ++j)
+                if (items[j].image && items[j].color.a > 0.0f)
+                    EXPECT_FALSE(overlap(items[i].rect, items[j].rect))
+                        << s.w << "x" << s.h << ": \"" << t->text() << "\" under " << items[j].image->gameObject().name();
+        }
+        EXPECT_GT(texts, 10) << s.w << "x" << s.h;
+    }
+    engine::Screen::setSize(1280, 720);
 }
 
 }  // namespace scenarios_window_shape_layout_test
