@@ -58,7 +58,9 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
     menu.gameTitleButton = &tap.addComponent<engine::Button>();
     tap.addComponent<game::TitleScreenButton>();
     auto& hint = W::node(tap, "TitleHint");
-    W::place(hint, glm::vec2(0.5f), glm::vec2(0, -120), glm::vec2(700, 50));
+    // On a panel like the high score's: bare white letters vanish into the lane markings.
+    W::place(hint, glm::vec2(0.5f), glm::vec2(0, -120), glm::vec2(420, 50));
+    W::panel(hint, glm::vec4(0.06f, 0.08f, 0.11f, 0.6f));
     W::label(hint, "TAP OR PRESS ENTER", 28);
 
     // The main menu, in the layout the menu looks its buttons up by.

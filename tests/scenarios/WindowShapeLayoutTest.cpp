@@ -105,9 +105,33 @@ void expectKeepsBy(const std::string& screen, const char* name, const char* by) 
     engine::Screen::setSize(1280, 720);
 }
 
+// Every small label of the screen stands on a panel drawn before it, so it reads over any
+// scenery, bright sky, white lane markings or night road alike.
+void expectLabelsOnPanels(const std::string& screen) {
+    const std::vector<engine::UiDrawList::Item> items = engine::UiDrawList::collect();
+    int labels = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::Text* t = items[i].text;
+        if (!t || t->text().empty() || items[i].color.a <= 0.0f || items[i].fontPixels >= 60.0f) continue;
+        ++labels;
+        const Rect r = items[i].rect;
+        bool backed = false;
+        for (size_t j = 0; j < i && !backed; ++j) {
+            const Rect p = items[j].rect;
+            backed = items[j].image && items[j].color.a >= 0.5f && p.x <= r.x + 0.5f && p.y <= r.y + 0.5f &&
+                     p.x + p.width >= r.x + r.width - 0.5f && p.y + p.height >= r.y + r.height - 0.5f;
+        }
+        EXPECT_TRUE(backed) << screen << ": \"" << t->text() << "\" stands bare on the scene";
+    }
+    EXPECT_GT(labels, 0) << screen;
+}
+
 TEST(WindowShapeLayout, TheFrontEndScreensFitEveryWindow) {
     testsupport::FrontEnd f;
+    expectLabelsOnPanels("title");
     f.click("TitleButton");
+    f.seconds(1.0);
+    expectLabelsOnPanels("main menu");
     expectLaidOut("main menu", {"HighScore", "Balance"});
     f.click("OptionButton");
     expectLaidOut("options");
@@ -148,6 +172,7 @@ TEST(WindowShapeLayout, TheRunsDisplayAndMenusFitEveryWindow) {
     const std::vector<std::string> display = {"ScoreUI",    "DistanceUI", "HighSpeedUI", "OncomingUI",
                                               "SpeedUI",    "CarHealthBar", "FuelBarUI", "TimeAttackTimeUI"};
     expectLaidOut("running display", display);
+    expectLabelsOnPanels("running display");
     const glm::vec3 car = rig.position();
     expectInPicture("the car", {car + glm::vec3(-1, 0, 0), car + glm::vec3(1, 0, 0), car + glm::vec3(0, 1.4f, 0)});
     ASSERT_TRUE(engine::EventSystem::current().click("PauseButton"));
@@ -157,6 +182,7 @@ TEST(WindowShapeLayout, TheRunsDisplayAndMenusFitEveryWindow) {
     rig.seconds(30.0);  // the clock runs out with no gas held; the crash menu follows
     ASSERT_NE(GameObject::find("CrashMenu"), nullptr);
     expectLaidOut("crash menu");
+    expectLabelsOnPanels("crash menu");
 }
 
 // No label of the run's display is drawn over by a panel that comes after it: during the start
