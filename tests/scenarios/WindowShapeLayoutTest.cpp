@@ -1,5 +1,7 @@
 // Every screen of the game laid out in windows of every shape players use: the buttons and the
-// display's boxes stay inside the window and never cover one another.
+// display's boxes stay inside the window and never cover one another, widgets that belong together
+// stay together, the car and the turntable stay in the picture, and small labels stand on panels
+// that nothing drawn later covers.
 #include <gtest/gtest.h>
 
 #include <string>
