@@ -203,10 +203,11 @@ TEST(WindowShapeLayout, NoLabelOfTheRunsDisplayIsDrawnOver) {
             const engine::Text* t = items[i].text;
             if (!t || t->text().empty() || items[i].color.a <= 0.0f) continue;
             ++texts;
-            for (size_t j = i + 1; j < items.size(); ++j)
-                if (items[j].image && items[j].color.a > 0.0f)
-                    EXPECT_FALSE(overlap(items[i].rect, items[j].rect))
-                        << s.w << "x" << s.h << ": \"" << t->text() << "\" under " << items[j].image->gameObject().name();
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                if (!items[j].image || items[j].color.a <= 0.0f) continue;
+                EXPECT_FALSE(overlap(items[i].rect, items[j].rect))
+                    << s.w << "x" << s.h << ": \"" << t->text() << "\" under " << items[j].image->gameObject().name();
+            }
         }
         EXPECT_GT(texts, 10) << s.w << "x" << s.h;
     }
