@@ -124,6 +124,7 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     lens.setTag("MainCamera");
     auto& cam = lens.addComponent<engine::Camera>();
     cam.fieldOfView = tuning.camera.fieldOfView;
+    cam.keepWidthDownToAspect = 16.0f / 9.0f;  // the scenes are framed for 16:9
     cam.nearClipPlane = tuning.camera.nearClip;
     cam.farClipPlane = tuning.camera.farClip;
     auto& follow = camObj.addComponent<game::CameraCustom>();

@@ -124,6 +124,7 @@ void MainMenuSceneBuilder::build(engine::Scene& scene) {
     camObj.transform().setPositionAndRotation(start.position, start.rotation);
     auto& cam = camObj.addComponent<engine::Camera>();
     cam.fieldOfView = tuning.camera.fieldOfView;
+    cam.keepWidthDownToAspect = 16.0f / 9.0f;  // the scenes are framed for 16:9
     cam.farClipPlane = tuning.camera.farClip;
     camObj.addComponent<engine::Animation>(clip);
     auto& glide = camObj.addComponent<game::MainMenuCameraMovement>();

@@ -1,22 +1,16 @@
 #include "content/ui/CanvasWidgets.h"
 
+#include "content/ui/MenuWidgets.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace content::widgets {
 
-engine::GameObject& canvas(engine::Scene& scene, const std::string& name) {
-    auto& g = scene.createObject(name);
-    g.setLayer(engine::LayerMask::UI);
-    auto& c = g.addComponent<engine::Canvas>();
-    c.setReferenceResolution(glm::vec2(1280, 720));
-    c.setMatchWidthOrHeight(0.5f);
-    return g;
-}
+engine::GameObject& canvas(engine::Scene& scene, const std::string& name) { return MenuWidgets::canvas(scene, name, 0); }
 
 engine::GameObject& node(engine::GameObject& parent, const std::string& name) {
     auto& g = parent.scene()->createObject(name, &parent);

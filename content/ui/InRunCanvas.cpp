@@ -159,9 +159,10 @@ InRunCanvas::Built InRunCanvas::build(engine::Scene& scene) {
     built.hud = &hud;
     built.touchControls = &touch;
 
-    // The start countdown, big in the middle; the run manager hides it after "GO!".
+    // The start countdown, big in the middle; the run manager hides it after "GO!". Its panel
+    // stops short of the checkpoint pop-up, which time attack shows from the start.
     auto& countdown = node(canvasObj, "CountdownUI");
-    rect(countdown, kCenter, glm::vec2(0, 70), glm::vec2(440, 210));
+    rect(countdown, kCenter, glm::vec2(0, 45), glm::vec2(440, 160));
     built.countdown = &banner(countdown, "3", 150, kAccent);
 
     return built;

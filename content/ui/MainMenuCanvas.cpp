@@ -58,7 +58,9 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
     menu.gameTitleButton = &tap.addComponent<engine::Button>();
     tap.addComponent<game::TitleScreenButton>();
     auto& hint = W::node(tap, "TitleHint");
-    W::place(hint, glm::vec2(0.5f), glm::vec2(0, -120), glm::vec2(700, 50));
+    // On a panel like the high score's: bare white letters vanish into the lane markings.
+    W::place(hint, glm::vec2(0.5f), glm::vec2(0, -120), glm::vec2(420, 50));
+    W::panel(hint, glm::vec4(0.06f, 0.08f, 0.11f, 0.6f));
     W::label(hint, "TAP OR PRESS ENTER", 28);
 
     // The main menu, in the layout the menu looks its buttons up by.
@@ -75,7 +77,10 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
     engine::GameObject& mapScreen = MapScreenPanel::build(scene, canvasObj);
     mapScreen.setActive(false);
     engine::GameObject& showroom = ShowroomPanel::build(scene, canvasObj, mapScreen, carContainer);
-    engine::Button& back = W::button(showroom, "ShowroomBackButton", "BACK", glm::vec2(-520, 300), glm::vec2(180, 56));
+    engine::Button& back = W::button(showroom, "ShowroomBackButton", "BACK", glm::vec2(0, 0), glm::vec2(180, 56));
+    // Over the car's card, which keeps to the left edge: on a wide or an upright screen too.
+    back.gameObject().getComponent<engine::RectTransform>()->place(glm::vec2(0.0f, 0.5f), glm::vec2(30, 300),
+                                                                   glm::vec2(180, 56));
     back.gameObject().addComponent<engine::CancelButton>();
     auto& ret = showroom.addComponent<ShowroomReturn>();
     ret.showroom = &showroom;

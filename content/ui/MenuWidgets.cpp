@@ -19,7 +19,8 @@ engine::GameObject& MenuWidgets::canvas(engine::Scene& scene, const std::string&
     g.setLayer(engine::LayerMask::UI);
     auto& c = g.addComponent<engine::Canvas>();
     c.setReferenceResolution(glm::vec2(1280, 720));
-    c.setMatchWidthOrHeight(0.5f);
+    // The whole reference frame stays on screen on any window shape, portrait and 4:3 included.
+    c.setScreenMatch(engine::Canvas::ScreenMatch::Expand);
     c.setSortingOrder(sortingOrder);
     return g;
 }

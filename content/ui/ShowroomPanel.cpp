@@ -62,12 +62,19 @@ engine::GameObject& ShowroomPanel::build(engine::Scene&, engine::GameObject& can
     engine::Image& braking = ratingBar(card, "CarBraking", "BRAKING", -300, glm::vec4(0.4f, 0.88f, 0.38f, 1.0f));
 
     // Arrows either side of the turntable, at the foot of the screen; buy and go on at the right.
+    // The row spans the screen, so on a wide one Buy and Next stay at the right edge over the
+    // money while the arrows keep to the turntable in the middle.
     auto& foot = W::node(root, "CarButtons");
-    W::place(foot, glm::vec2(0.5f, 0.0f), glm::vec2(0, 70), glm::vec2(1280, 100));
+    auto& row = foot.addComponent<engine::RectTransform>();
+    row.place(glm::vec2(0.0f, 0.0f), glm::vec2(0.5f, 0.0f), glm::vec2(0, 70), glm::vec2(0, 100));
+    row.setAnchors(glm::vec2(0.0f, 0.0f), glm::vec2(1.0f, 0.0f));
     engine::Button& prev = W::button(foot, "CarPrevButton", "<", glm::vec2(-150, 0), glm::vec2(90, 64));
     engine::Button& next = W::button(foot, "CarNextButton", ">", glm::vec2(150, 0), glm::vec2(90, 64));
-    engine::Button& buy = W::button(foot, "BuyCarButton", "BUY", glm::vec2(470, 0), glm::vec2(240, 64));
-    engine::Button& go = W::button(foot, "NextButton", "NEXT", glm::vec2(470, 0), glm::vec2(240, 64));
+    engine::Button& buy = W::button(foot, "BuyCarButton", "BUY", glm::vec2(0, 0), glm::vec2(240, 64));
+    engine::Button& go = W::button(foot, "NextButton", "NEXT", glm::vec2(0, 0), glm::vec2(240, 64));
+    for (engine::Button* b : {&buy, &go})
+        b->gameObject().getComponent<engine::RectTransform>()->place(glm::vec2(1.0f, 0.5f), glm::vec2(0.5f, 0.5f),
+                                                                     glm::vec2(-170, 0), glm::vec2(240, 64));
     go.gameObject().addComponent<engine::DefaultButton>();  // never Buy: Return must not spend money
 
     // The eleven cars, their models stored inactive.

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -15,7 +17,13 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(verticalFieldOfView(aspect)), aspect, nearClipPlane, farClipPlane);
+}
+
+float Camera::verticalFieldOfView(float aspect) const {
+    if (!(aspect > 0.0f) || !(aspect < keepWidthDownToAspect)) return fieldOfView;
+    const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * keepWidthDownToAspect / aspect;
+    return glm::degrees(2.0f * std::atan(halfHeight));
 }
 
 float Camera::aspect() const {

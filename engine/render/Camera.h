@@ -14,6 +14,11 @@ public:
     enum class ClearFlags { SolidColor, Sky };
 
     float fieldOfView = 60.0f;  // vertical, degrees
+    // On a picture narrower than this aspect (width / height), the vertical view widens so the
+    // picture still sees as far to the sides as it would at this aspect (a 4:3 or upright window
+    // shows more above and below instead of cutting off the sides); 0: the vertical view holds
+    // at every aspect.
+    float keepWidthDownToAspect = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     float depth = 0.0f;
@@ -26,6 +31,8 @@ public:
 
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix(float aspect) const;
+    // The vertical field of view, in degrees, used at that aspect.
+    float verticalFieldOfView(float aspect) const;
     // The picture's aspect ratio (the screen's, or the off-screen target's).
     float aspect() const;
     // Viewport position of a world point: x right and y up in 0..1 across the picture, z the

@@ -108,7 +108,9 @@ OfflineAdOverlay& OfflineAdsService::buildOverlay() {
     engine.beginConstruction();
     GameObject& root = scene.createObject("OfflineAd");
     OfflineAdOverlay& overlay = root.addComponent<OfflineAdOverlay>();
-    root.addComponent<Canvas>().setSortingOrder(30000);  // above every game canvas
+    Canvas& canvas = root.addComponent<Canvas>();
+    canvas.setSortingOrder(30000);  // above every game canvas
+    canvas.setScreenMatch(Canvas::ScreenMatch::Expand);  // the caption and the bar fit an upright screen too
 
     GameObject& video = scene.createObject("AdVideo", &root);
     video.addComponent<RectTransform>().stretch();

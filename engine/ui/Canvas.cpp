@@ -17,6 +17,7 @@ float Canvas::scaleFactor() const {
     UiSystem& ui = UiSystem::current();
     const float w = static_cast<float>(ui.screenWidth());
     const float h = static_cast<float>(ui.screenHeight());
+    if (screenMatch_ == ScreenMatch::Expand) return std::min(w / reference_.x, h / reference_.y);
     // Blend in log space so that doubling one side and halving the other cancels out.
     const float lw = std::log2(w / reference_.x);
     const float lh = std::log2(h / reference_.y);

@@ -11,7 +11,9 @@ namespace engine {
 // that is scaled to the screen: the scale factor blends the width and height ratios
 // geometrically by matchWidthOrHeight (0 = follow the width, 1 = follow the height, 0.5 =
 // between), and the frame is widened or heightened to cover the whole screen, so edge-anchored
-// widgets stay at the screen's edges on any aspect ratio.
+// widgets stay at the screen's edges on any aspect ratio. In the Expand mode the scale is the
+// smaller of the two ratios instead, so the frame always holds the whole reference frame: a
+// layout made for 1280×720 never runs off a narrow (4:3, portrait) or a short (21:9) screen.
 //
 // Canvases draw in sortingOrder (lower first), ties by creation order; inside a canvas,
 // widgets draw in hierarchy order (depth first, parents before children, earlier siblings
@@ -19,10 +21,14 @@ namespace engine {
 // Canvas is just part of the outer one's tree.
 class Canvas : public Component {
 public:
+    enum class ScreenMatch { WidthOrHeight, Expand };
+
     glm::vec2 referenceResolution() const { return reference_; }
     void setReferenceResolution(glm::vec2 r);
     float matchWidthOrHeight() const { return match_; }
     void setMatchWidthOrHeight(float m);
+    ScreenMatch screenMatch() const { return screenMatch_; }
+    void setScreenMatch(ScreenMatch mode) { screenMatch_ = mode; }
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -40,6 +46,7 @@ public:
 private:
     glm::vec2 reference_{1280.0f, 720.0f};
     float match_ = 0.5f;
+    ScreenMatch screenMatch_ = ScreenMatch::WidthOrHeight;
     int sortingOrder_ = 0;
 };
 

@@ -17,6 +17,8 @@
 #include "engine/services/OfflineAdsService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 
 namespace engine_offline_ads_service_test {
@@ -66,6 +68,15 @@ protected:
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+    // Loads an ad and shows it: the overlay's root, a frame into the ad.
+    GameObject* showAd() {
+        ads.initialize("g", true, &r);
+        ads.load("u", &r);
+        frames(4);
+        ads.show("u", &r);
+        frames(2);
+        return ads.overlay() ? &ads.overlay()->gameObject() : nullptr;
     }
 
     Engine engine;
@@ -157,13 +168,9 @@ TEST_F(OfflineAds, TheCloseButtonComesOnlyAFewSecondsIntoTheAdUnderTheLogoAndCou
     ads.adSeconds = 2.0f;
     ads.closeAfterSeconds = 1.0f;
     ads.title = "OVERTAKE";
-    ads.initialize("g", true, &r);
-    ads.load("u", &r);
-    frames(4);
-    ads.show("u", &r);
-    frames(2);
-    ASSERT_TRUE(ads.overlay());
-    GameObject& root = ads.overlay()->gameObject();
+    GameObject* shown = showAd();
+    ASSERT_TRUE(shown);
+    GameObject& root = *shown;
     GameObject& video = *root.findChild("AdVideo");
     EXPECT_EQ(video.findChild("AdTitle")->getComponent<Text>()->text(), "OVERTAKE");
     EXPECT_TRUE(video.findChild("AdLogo")->activeInHierarchy());
@@ -182,6 +189,25 @@ TEST_F(OfflineAds, TheCloseButtonComesOnlyAFewSecondsIntoTheAdUnderTheLogoAndCou
         EXPECT_EQ(close.activeInHierarchy(), m.closeShown);
         EXPECT_EQ(video.findChild("AdSecondsLeft")->getComponent<Text>()->text(), m.secondsLeft);
         EXPECT_FLOAT_EQ(video.findChild("AdProgress")->getComponent<Image>()->fillAmount(), m.barFill);
+    }
+}
+
+TEST_F(OfflineAds, TheAdFitsAScreenOfAnyShape) {
+    GameObject* shown = showAd();
+    ASSERT_TRUE(shown);
+    GameObject& root = *shown;
+    GameObject& video = *root.findChild("AdVideo");
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape& s : {Shape{1280, 720}, Shape{800, 600}, Shape{2560, 1080}, Shape{720, 1280}, Shape{640, 360}}) {
+        Screen::setSize(s.w, s.h);
+        for (GameObject* g : {video.findChild("AdTitle"), video.findChild("AdCaption"), video.findChild("AdProgress"),
+                              video.findChild("AdSecondsLeft"), root.findChild("Close")}) {
+            const Rect rect = RectTransform::screenRectOf(*g);
+            EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= s.w && rect.y + rect.height <= s.h)
+                << g->name() << " at " << s.w << "x" << s.h << " leaves the screen";
+        }
     }
 }
 

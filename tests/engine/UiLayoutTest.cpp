@@ -85,6 +85,36 @@ TEST_F(Layout, TheReferenceFrameScalesToAnyScreen) {
     EXPECT_FLOAT_EQ(c.scaleFactor(), 2.0f);
 }
 
+TEST_F(Layout, TheExpandModeKeepsTheWholeReferenceFrameOnScreen) {
+    RectTransform& right = rect("RightEdge");
+    right.place({1, 0.5f}, {1, 0.5f}, {0, 0}, {400, 100});
+    RectTransform& left = rect("LeftEdge");
+    left.place({0, 0.5f}, {0, 0.5f}, {0, 0}, {400, 100});
+    RectTransform& top = rect("TopEdge");
+    top.place({0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 300});
+    RectTransform& bottom = rect("BottomEdge");
+    bottom.place({0.5f, 0}, {0.5f, 0}, {0, 0}, {100, 300});
+    auto& c = *canvas->getComponent<engine::Canvas>();
+    c.setScreenMatch(engine::Canvas::ScreenMatch::Expand);
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    // The smaller ratio wins: two 400-wide widgets on the left and right edges never meet, and
+    // two 300-high ones on the top and bottom edges neither, whatever the window's shape.
+    for (const Case& k : {Case{1280, 720, 1.0f}, Case{1920, 1080, 1.5f}, Case{1024, 768, 0.8f},
+                          Case{720, 1280, 0.5625f}, Case{2560, 1080, 1.5f}, Case{640, 360, 0.5f}}) {
+        engine::Screen::setSize(k.w, k.h);
+        EXPECT_NEAR(c.scaleFactor(), k.scale, 1e-4) << k.w << "x" << k.h;
+        EXPECT_GE(c.size().x, 1280 - 1e-2) << k.w << "x" << k.h;
+        EXPECT_GE(c.size().y, 720 - 1e-2) << k.w << "x" << k.h;
+        const Rect r = right.screenRect(), l = left.screenRect(), t = top.screenRect(), b = bottom.screenRect();
+        EXPECT_NEAR(r.x + r.width, k.w, 1e-2) << k.w << "x" << k.h;
+        EXPECT_LE(l.x + l.width, r.x + 1e-2) << k.w << "x" << k.h;
+        EXPECT_LE(t.y + t.height, b.y + 1e-2) << k.w << "x" << k.h;
+    }
+}
+
 TEST_F(Layout, WidgetsReportChangesAndClampFill) {
     GameObject& bar = image("FillBar", 0, 0, 100, 10);
     auto& img = *bar.getComponent<engine::Image>();

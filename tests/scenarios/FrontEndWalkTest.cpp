@@ -20,6 +20,7 @@
 #include "game/hud/CrashMenuUI.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/GameLevelSettings.h"
+#include "support/FrontEnd.h"
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
@@ -27,50 +28,7 @@
 
 namespace scenarios_front_end_walk_test {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-struct FrontEnd {
-    testsupport::TempDataDir dir;
-    engine::Engine engine;
-
-    FrontEnd() {
-        app::GameBoot::prepare(engine, app::CommonOptions{});
-        engine.scenes().loadNow(app::GameBoot::titleScene());
-        seconds(0.2);
-    }
-    void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5); ++i) engine.frame(kFrame);
-    }
-    void key(const char* name) {
-        engine::InputSystem::current().tapKey(name);
-        seconds(0.1);
-    }
-    bool shown(const char* name) {
-        engine::GameObject* g = engine::GameObject::find(name);
-        return g && g->activeInHierarchy();
-    }
-    void click(const char* name) {
-        ASSERT_TRUE(engine::EventSystem::current().click(name)) << name;
-        seconds(0.1);
-    }
-    // What `overtake save show` reads from the file this walk writes.
-    nlohmann::json saved() {
-        const testsupport::CommandResult r = testsupport::runOvertake("save show --data-dir " + dir.path().string());
-        EXPECT_EQ(r.status, 0) << r.err;
-        return nlohmann::json::parse(r.out);
-    }
-    std::string text(const char* name) {
-        engine::GameObject* g = engine::GameObject::find(name);
-        engine::Text* t = g ? g->getComponent<engine::Text>() : nullptr;
-        if (!t && g)
-            for (engine::Text* c : g->getComponentsInChildren<engine::Text>()) return c->text();
-        return t ? t->text() : "";
-    }
-    std::string focused() {
-        engine::Button* b = engine::UiSystem::current().navigation().focused();
-        return b ? b->gameObject().name() : "none";
-    }
-};
+using testsupport::FrontEnd;
 
 TEST(FrontEndWalk, FromTheTitleToTheShowroomByKeysAndBackByEscape) {
     FrontEnd fe;
