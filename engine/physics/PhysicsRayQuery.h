@@ -55,6 +55,15 @@ public:
     // enter its box as the tree holds it, then hit it exactly. A hit this finds, the walk of that
     // tree would find too (or another before it), so a hit-or-not ray may stop at it.
     bool tryTarget(const RayTree& tree, int32_t slot);
+    // Tests the given targets of a tree as tryTarget does, all of them (a hit-or-not ray up to
+    // its first hit). When they are all the targets whose boxes the ray can enter, this finds
+    // what the walk of the tree would.
+    void tryEach(const RayTree& tree, const int32_t* slots, int count) {
+        for (int i = 0; i < count; ++i)
+            if (tryTarget(tree, slots[i]) && anyHit_) return;
+    }
+    // Whether the tree holds anything of the layers the ray sees.
+    bool sees(const RayTree& tree) const { return !tree.empty() && (tree.layers() & layers_); }
     // Where the hit came from: its tree and target slot (null while there is no hit).
     const RayTree* hitTree() const { return hitTree_; }
     int32_t hitSlot() const { return hitSlot_; }

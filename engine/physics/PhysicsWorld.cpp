@@ -12,6 +12,7 @@
 #include "engine/physics/DbvtBottomUp.h"
 #include "engine/physics/PhysicsRayQuery.h"
 #include "engine/physics/RayCache.h"
+#include "engine/physics/RayGrid.h"
 #include "engine/physics/RayTree.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
@@ -119,6 +120,8 @@ struct PhysicsWorld::Impl {
     // What rays walk: static colliders, and everything that moves (bodies, their triggers).
     RayTree fixedRays;
     RayTree movingRays;
+    // Short rays (the wheels') over the fixed colliders, each against the few boxes near it.
+    RayGrid fixedGrid;
     bool rayTargetsDirty = true;  // something joined or left Bullet, or layers changed
     bool rayBoxesStale = true;    // Bullet may have changed a broadphase box
     std::vector<PhysicsRayQuery::Pending> rayStack;
@@ -608,13 +611,19 @@ bool PhysicsWorld::cast(const glm::vec3& origin, const glm::vec3& direction, flo
     const float len = glm::length(direction);
     if (!(len > 0.0f) || std::isnan(origin.x + origin.y + origin.z)) return false;
     const bool anyHit = hit == nullptr;
-    PhysicsRayQuery q(origin, direction * (1.0f / len), reach, layerMask, hitTriggers, anyHit);
+    const glm::vec3 unitDir = direction * (1.0f / len);
+    PhysicsRayQuery q(origin, unitDir, reach, layerMask, hitTriggers, anyHit);
     m.refreshRayTrees();
     if (anyHit && m.lastHitTree && m.lastHitTree->generation() == m.lastHitGeneration &&
         q.tryTarget(*m.lastHitTree, m.lastHitSlot))
         return true;
     // Static geometry first: its hit (the road) prunes most of what moves.
-    q.walk(m.fixedRays, m.rayStack);
+    if (q.sees(m.fixedRays)) {
+        if (const RayGrid::Column* column = m.fixedGrid.column(m.fixedRays, origin, unitDir, reach))
+            q.tryEach(m.fixedRays, column->slots, column->count);
+        else
+            q.walk(m.fixedRays, m.rayStack);
+    }
     if (!(anyHit && q.found())) q.walk(m.movingRays, m.rayStack);
     if (q.found()) {
         m.lastHitTree = q.hitTree();

@@ -32,11 +32,13 @@ void RayTree::add(Collider* collider, Rigidbody* body, const btBroadphaseProxy* 
              {0.0f, 0.0f, 0.0f, 0.0f}};
     readBox(t);
     targets_.push_back(t);
+    ++version_;
 }
 
 bool RayTree::readBoxes() {
     bool changed = false;
     for (Target& t : targets_) changed |= readBox(t);
+    if (changed) ++version_;
     return changed;
 }
 
@@ -73,6 +75,7 @@ void RayTree::refit() {
 }
 
 void RayTree::build() {
+    ++version_;
     refits_ = 0;
     nodes_.clear();
     layers_ = 0;

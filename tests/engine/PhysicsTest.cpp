@@ -708,6 +708,111 @@ TEST_F(PhysicsTest, HitOrNotRaysAfterAHitSeeWhatChanged) {
     }
 }
 
+// A short ray stays inside a small patch of ground, and the fixed colliders near that patch are
+// kept for it between rays: what is kept must follow every change, or a short ray answers from
+// colliders that have moved, grown, shrunk or gone.
+TEST_F(PhysicsTest, ShortRaysSeeWhatChangedNearThem) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& piece, GameObject& other)> change;
+        const char* expected;  // the nearest hit of the same short ray after the change; nullptr: none
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&) {}, "Piece"},
+        {"moved a little, out of the way", [](GameObject& p, GameObject&) { p.transform().translate(glm::vec3(1.5f, 0, 0)); },
+         "Floor"},
+        {"moved down", [](GameObject& p, GameObject&) { p.transform().translate(glm::vec3(0, -0.5f, 0)); }, "Piece"},
+        {"switched off", [](GameObject& p, GameObject&) { p.setActive(false); }, "Floor"},
+        {"collider off", [](GameObject& p, GameObject&) { p.getComponent<BoxCollider>()->setEnabled(false); }, "Floor"},
+        {"shrunk to one side",
+         [](GameObject& p, GameObject&) {
+             auto* b = p.getComponent<BoxCollider>();
+             b->setSize(glm::vec3(0.2f));
+             b->setCenter(glm::vec3(0.8f, 0, 0));
+         },
+         "Floor"},
+        {"on Ignore Raycast", [](GameObject& p, GameObject&) { p.setLayer(LayerMask::IgnoreRaycast); }, "Floor"},
+        {"another moved in above it", [](GameObject&, GameObject& o) { o.transform().translate(glm::vec3(-30, 0, 0)); },
+         "Other"},
+        {"another grown over it", [](GameObject&, GameObject& o) { o.getComponent<BoxCollider>()->setSize(glm::vec3(61, 0.2f, 1)); },
+         "Other"},
+        {"another added above it",
+         [this](GameObject& p, GameObject&) { box(make("Added", p.transform().position() + glm::vec3(0, 1, 0)), glm::vec3(1.0f)); },
+         "Added"},
+        {"the floor gone too",
+         [](GameObject& p, GameObject&) {
+             p.setActive(false);
+             GameObject::find("Floor")->setActive(false);
+         },
+         nullptr},
+    };
+    const glm::vec3 down(0, -1, 0);
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        z += 50.0f;  // each case its own piece, far from the others
+        const glm::vec3 at(0.0f, 0.0f, z);
+        GameObject& floor = make("Floor", at + glm::vec3(0, -2.0f, 0));
+        box(floor, glm::vec3(10.0f, 1.0f, 10.0f));
+        GameObject& piece = make("Piece", at);
+        box(piece, glm::vec3(2.0f, 1.0f, 2.0f));
+        GameObject& other = make("Other", at + glm::vec3(30.0f, 1.0f, 0.0f));
+        box(other, glm::vec3(1.0f, 0.2f, 1.0f));
+        RaycastHit hit;
+        // Both places asked about first, so that each has its colliders kept.
+        ASSERT_TRUE(Physics::Raycast(at + glm::vec3(0, 3, 0), down, 5.0f, hit));
+        ASSERT_EQ(hit.gameObject(), &piece);
+        ASSERT_TRUE(Physics::Raycast(at + glm::vec3(30, 3, 0), down, 5.0f, hit));
+        ASSERT_EQ(hit.gameObject(), &other);
+        c.change(piece, other);
+        const bool found = Physics::Raycast(at + glm::vec3(0, 3, 0), down, 5.0f, hit);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (found) {
+            EXPECT_EQ(hit.gameObject()->name(), c.expected);
+        }
+        EXPECT_EQ(Physics::Raycast(at + glm::vec3(0, 3, 0), down, 5.0f), found);
+        for (GameObject* o : {&floor, &piece, &other}) o->setActive(false);
+        if (GameObject* added = GameObject::find("Added")) added->setActive(false);
+    }
+}
+
+// Short rays (answered from the fixed colliders kept near them) and long ones (which walk the
+// whole tree) over the same scattered boxes, turned and of all sizes, some spanning many
+// patches: a short ray must find what the long ray along the same line finds, when that is
+// within its reach, and nothing otherwise.
+TEST_F(PhysicsTest, ShortRaysFindWhatLongRaysFind) {
+    Random::initState(5);
+    for (int i = 0; i < 60; ++i) {
+        GameObject& o = make("Box" + std::to_string(i),
+                             glm::vec3(Random::range(-40.0f, 40.0f), Random::range(-3.0f, 3.0f), Random::range(-40.0f, 40.0f)));
+        o.transform().setEulerAngles(glm::vec3(Random::range(0.0f, 30.0f), Random::range(0.0f, 90.0f), 0.0f));
+        const float side = i % 10 == 0 ? 30.0f : Random::range(0.2f, 6.0f);
+        box(o, glm::vec3(side, Random::range(0.2f, 2.0f), Random::range(0.2f, 6.0f)));
+    }
+    GameObject& zone = make("Zone", glm::vec3(3.0f, 0.0f, 3.0f));
+    box(zone, glm::vec3(5.0f, 5.0f, 5.0f), glm::vec3(0.0f), true);
+    int hits = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const glm::vec3 from(Random::range(-45.0f, 45.0f), Random::range(-5.0f, 5.0f), Random::range(-45.0f, 45.0f));
+        const glm::vec3 dir(Random::range(-0.3f, 0.3f), -1.0f, Random::range(-0.3f, 0.3f));
+        const float reach = Random::range(0.1f, 4.0f);
+        const auto triggers = i % 2 ? QueryTriggerInteraction::Ignore : QueryTriggerInteraction::Collide;
+        SCOPED_TRACE(testing::Message() << "ray " << i);
+        RaycastHit shortHit, longHit;
+        const bool found = Physics::Raycast(from, dir, reach, ~0u, shortHit, triggers);
+        // Twice the direction: the same line, but not the same ray to the ray cache.
+        const bool longFound = Physics::Raycast(from, dir * 2.0f, 1000.0f, ~0u, longHit, triggers) &&
+                               longHit.distance <= reach;
+        ASSERT_EQ(found, longFound);
+        EXPECT_EQ(Physics::Raycast(from, dir, reach, ~0u, triggers), found);
+        if (!found) continue;
+        ++hits;
+        EXPECT_EQ(shortHit.collider, longHit.collider);
+        EXPECT_NEAR(shortHit.distance, longHit.distance, 1e-4f);
+    }
+    EXPECT_GT(hits, 100);  // the rays do meet the boxes
+}
+
 TEST_F(PhysicsTest, TeleportIsSeenByTheNextRay) {
     GameObject& car = make("Car", glm::vec3(0.0f, 0.5f, 0.0f));
     box(car, glm::vec3(2.0f, 1.0f, 4.0f));
