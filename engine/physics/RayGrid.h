@@ -14,8 +14,10 @@ namespace engine {
 // Short rays over one ray tree, answered without walking it: the ground is cut into square
 // columns (x and z, all heights), and a column keeps the few targets whose boxes reach into it.
 // A ray that stays inside one column can only enter those boxes, so testing each of them finds
-// what the walk would. Columns are filled on first use and forgotten whenever the tree's boxes
-// change. Meant for a tree whose boxes seldom change (the fixed colliders); engine-internal.
+// what the walk would (a target kept that it cannot enter costs a test, never an answer).
+// Columns are filled on first use, brought up to date with the few boxes that changed since,
+// and filled afresh when targets join or leave. Meant for a tree whose boxes seldom change (the
+// fixed colliders); engine-internal.
 class RayGrid {
 public:
     static constexpr int kMaxTargets = 8;  // a column holding more is walked instead
@@ -37,7 +39,14 @@ public:
             !cell(std::min(origin.z, end.z), std::max(origin.z, end.z), iz))
             return nullptr;
         Column& c = columns_[index(ix, iz)];
-        if (c.version != tree.version() || c.ix != ix || c.iz != iz) fill(c, tree, ix, iz);
+        if (c.version != tree.version()) {
+            if (c.ix != ix || c.iz != iz || c.version < tree.listVersion() || c.count < 0)
+                fill(c, tree, ix, iz);
+            else
+                update(c, tree);
+        } else if (c.ix != ix || c.iz != iz) {
+            fill(c, tree, ix, iz);
+        }
         return c.count >= 0 ? &c : nullptr;
     }
 
@@ -66,6 +75,10 @@ private:
         return (h ^ (h >> 16)) & (kColumns - 1);
     }
     void fill(Column& c, const RayTree& tree, int32_t ix, int32_t iz);
+    // Brings a column up to date with the boxes that changed since it was: each such target is
+    // kept or let go as its box now reaches into the column or not.
+    void update(Column& c, const RayTree& tree);
+    static bool reaches(const RayTree::Target& t, int32_t ix, int32_t iz);
 
     Column columns_[kColumns];
 };

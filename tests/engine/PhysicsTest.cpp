@@ -736,6 +736,12 @@ TEST_F(PhysicsTest, ShortRaysSeeWhatChangedNearThem) {
          "Other"},
         {"another grown over it", [](GameObject&, GameObject& o) { o.getComponent<BoxCollider>()->setSize(glm::vec3(61, 0.2f, 1)); },
          "Other"},
+        {"many others moved, and another in above it",
+         [](GameObject&, GameObject& o) {
+             for (int i = 0; i < 40; ++i) GameObject::find("Crowd" + std::to_string(i))->transform().translate(glm::vec3(1, 0, 0));
+             o.transform().translate(glm::vec3(-30, 0, 0));
+         },
+         "Other"},
         {"another added above it",
          [this](GameObject& p, GameObject&) { box(make("Added", p.transform().position() + glm::vec3(0, 1, 0)), glm::vec3(1.0f)); },
          "Added"},
@@ -746,6 +752,8 @@ TEST_F(PhysicsTest, ShortRaysSeeWhatChangedNearThem) {
          },
          nullptr},
     };
+    // Far off, moved all at once by one case: more changes than are listed one by one.
+    for (int i = 0; i < 40; ++i) box(make("Crowd" + std::to_string(i), glm::vec3(2.0f * i, 0.0f, -500.0f)), glm::vec3(1.0f));
     const glm::vec3 down(0, -1, 0);
     float z = 0.0f;
     for (const Case& c : cases) {
