@@ -40,10 +40,15 @@ public:
           hitTriggers_(hitTriggers),
           anyHit_(anyHit),
           best_(std::numeric_limits<float>::infinity()) {
-        for (int k = 0; k < 3; ++k) {
-            o4_[k] = _mm_set1_ps(origin_[k]);
-            inv4_[k] = _mm_set1_ps(dir_[k] == 0.0f ? kHugeInverse : 1.0f / dir_[k]);
-        }
+        // The three inverses in one division, each lane as 1.0f / dir_[k] gives it.
+        const __m128 d = _mm_setr_ps(dir_.x, dir_.y, dir_.z, 1.0f);
+        const __m128 zero = _mm_cmpeq_ps(d, _mm_setzero_ps());
+        const __m128 inv = _mm_or_ps(_mm_andnot_ps(zero, _mm_div_ps(_mm_set1_ps(1.0f), d)),
+                                     _mm_and_ps(zero, _mm_set1_ps(kHugeInverse)));
+        inv4_[0] = _mm_shuffle_ps(inv, inv, _MM_SHUFFLE(0, 0, 0, 0));
+        inv4_[1] = _mm_shuffle_ps(inv, inv, _MM_SHUFFLE(1, 1, 1, 1));
+        inv4_[2] = _mm_shuffle_ps(inv, inv, _MM_SHUFFLE(2, 2, 2, 2));
+        for (int k = 0; k < 3; ++k) o4_[k] = _mm_set1_ps(origin_[k]);
         layers_ = RayTree::layersOf(mask_, false) | (hitTriggers_ ? RayTree::layersOf(mask_, true) : 0);
         solidMask4_ = _mm_set1_epi32(static_cast<int>(mask_));
         triggerMask4_ = hitTriggers_ ? solidMask4_ : _mm_setzero_si128();
