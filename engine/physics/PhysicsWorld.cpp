@@ -11,6 +11,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/DbvtBottomUp.h"
 #include "engine/physics/PhysicsRayQuery.h"
+#include "engine/physics/RayBins.h"
 #include "engine/physics/RayCache.h"
 #include "engine/physics/RayGrid.h"
 #include "engine/physics/RayTree.h"
@@ -122,6 +123,7 @@ struct PhysicsWorld::Impl {
     RayTree movingRays;
     // Short rays (the wheels') over the fixed colliders, each against the few boxes near it.
     RayGrid fixedGrid;
+    RayBins movingBins;  // and over what moves, binned afresh each time it has moved
     bool rayTargetsDirty = true;  // something joined or left Bullet, or layers changed
     bool rayBoxesStale = true;    // Bullet may have changed a broadphase box
     std::vector<PhysicsRayQuery::Pending> rayStack;
@@ -617,14 +619,24 @@ bool PhysicsWorld::cast(const glm::vec3& origin, const glm::vec3& direction, flo
     if (anyHit && m.lastHitTree && m.lastHitTree->generation() == m.lastHitGeneration &&
         q.tryTarget(*m.lastHitTree, m.lastHitSlot))
         return true;
+    // A short ray, inside one column of ground, tests only what reaches into that column.
+    int32_t ix = 0, iz = 0;
+    const bool inColumn = RayGrid::segmentColumn(origin, unitDir, reach, ix, iz);
     // Static geometry first: its hit (the road) prunes most of what moves.
     if (q.sees(m.fixedRays)) {
-        if (const RayGrid::Column* column = m.fixedGrid.column(m.fixedRays, origin, unitDir, reach))
+        const RayGrid::Column* column = inColumn ? m.fixedGrid.column(m.fixedRays, ix, iz) : nullptr;
+        if (column)
             q.tryEach(m.fixedRays, column->slots, column->count);
         else
             q.walk(m.fixedRays, m.rayStack);
     }
-    if (!(anyHit && q.found())) q.walk(m.movingRays, m.rayStack);
+    if (!(anyHit && q.found()) && q.sees(m.movingRays)) {
+        const RayGrid::Column* column = inColumn ? m.movingBins.column(m.movingRays, ix, iz) : nullptr;
+        if (column)
+            q.tryEach(m.movingRays, column->slots, column->count);
+        else
+            q.walk(m.movingRays, m.rayStack);
+    }
     if (q.found()) {
         m.lastHitTree = q.hitTree();
         m.lastHitGeneration = q.hitTree()->generation();

@@ -29,16 +29,10 @@ public:
         int32_t slots[kMaxTargets];
     };
 
-    // The column holding the segment from `origin` along `unitDir` to `reach`, filled for the
-    // tree as it is now; null when the segment crosses into another column, or the column holds
+    // Column (ix, iz) (see segmentColumn), filled for the tree as it is now; null when it holds
     // too many targets.
-    const Column* column(const RayTree& tree, const glm::vec3& origin, const glm::vec3& unitDir, float reach) {
-        const glm::vec3 end = origin + unitDir * reach;
-        int32_t ix = 0, iz = 0;
-        if (!cell(std::min(origin.x, end.x), std::max(origin.x, end.x), ix) ||
-            !cell(std::min(origin.z, end.z), std::max(origin.z, end.z), iz))
-            return nullptr;
-        Column& c = columns_[index(ix, iz)];
+    const Column* column(const RayTree& tree, int32_t ix, int32_t iz) {
+        Column& c = columns_[hash(ix, iz) & (kColumns - 1)];
         if (c.version != tree.version()) {
             if (c.ix != ix || c.iz != iz || c.version < tree.listVersion() || c.count < 0)
                 fill(c, tree, ix, iz);
@@ -55,9 +49,13 @@ public:
     static constexpr float kSide = 8.0f;
     static constexpr float kPad = 0.5f;
 
-private:
-    static constexpr int kColumns = 256;  // kept at once, by a hash of their place
-
+    // The column holding the whole segment; false when it crosses into another one.
+    [[gnu::always_inline]] static bool segmentColumn(const glm::vec3& origin, const glm::vec3& unitDir, float reach, int32_t& ix,
+                              int32_t& iz) {
+        const glm::vec3 end = origin + unitDir * reach;
+        return cell(std::min(origin.x, end.x), std::max(origin.x, end.x), ix) &&
+               cell(std::min(origin.z, end.z), std::max(origin.z, end.z), iz);
+    }
     // The column index of [lo, hi] along one axis; false when it spans two, or is out of range.
     static bool cell(float lo, float hi, int32_t& out) {
         const float a = lo * (1.0f / kSide), b = hi * (1.0f / kSide);
@@ -70,10 +68,14 @@ private:
         const auto i = static_cast<int32_t>(v);
         return i - (v < static_cast<float>(i));
     }
-    static size_t index(int32_t ix, int32_t iz) {
+    static uint32_t hash(int32_t ix, int32_t iz) {
         const auto h = static_cast<uint32_t>(ix) * 73856093u ^ static_cast<uint32_t>(iz) * 19349663u;
-        return (h ^ (h >> 16)) & (kColumns - 1);
+        return h ^ (h >> 16);
     }
+
+private:
+    static constexpr int kColumns = 256;  // kept at once, by a hash of their place
+
     void fill(Column& c, const RayTree& tree, int32_t ix, int32_t iz);
     // Brings a column up to date with the boxes that changed since it was: each such target is
     // kept or let go as its box now reaches into the column or not.
