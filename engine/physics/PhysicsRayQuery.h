@@ -76,7 +76,7 @@ public:
     bool found() const { return hit_.collider != nullptr; }
     // The nearest hit after the walks; its collider is null when there is none. Its point and
     // normal are worked out here, for the winner alone rather than for every nearer candidate.
-    const RaycastHit& hit() {
+    [[gnu::always_inline]] const RaycastHit& hit() {
         if (hit_.collider) {
             hit_.point = origin_ + dir_ * hit_.distance;
             hit_.normal = glm::transpose(*winnerToShape_) * shapeNormal_;

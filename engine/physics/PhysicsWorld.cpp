@@ -604,8 +604,7 @@ bool PhysicsWorld::cast(const glm::vec3& origin, const glm::vec3& direction, flo
     const float reach = std::min(maxDistance, kLongestRay);
     const RayCache::Ray ray{origin, direction, RayCache::Ray::filterOf(layerMask, hitTriggers),
                             GameObject::layerChangeCount()};
-    RaycastHit unused;
-    switch (m.rayCache.find(ray, reach, hit ? *hit : unused)) {
+    switch (m.rayCache.find(ray, reach, hit)) {
         case RayCache::Answer::Hit: return true;
         case RayCache::Answer::Miss: return false;
         case RayCache::Answer::Unknown: break;
