@@ -61,7 +61,7 @@ public:
         const float a = lo * (1.0f / kSide), b = hi * (1.0f / kSide);
         if (!(a > -1e6f && b < 1e6f)) return false;
         out = floorOf(a);
-        return out == floorOf(b);
+        return b < static_cast<float>(out + 1);  // hi, not below lo, in the same column
     }
     // floor(v) for |v| < 1e6, without a call to the library.
     static int32_t floorOf(float v) {
