@@ -40,10 +40,15 @@ public:
           hitTriggers_(hitTriggers),
           anyHit_(anyHit),
           best_(std::numeric_limits<float>::infinity()) {
-        for (int k = 0; k < 3; ++k) {
-            o4_[k] = _mm_set1_ps(origin_[k]);
-            inv4_[k] = _mm_set1_ps(dir_[k] == 0.0f ? kHugeInverse : 1.0f / dir_[k]);
-        }
+        // The three inverses in one division, each lane as 1.0f / dir_[k] gives it.
+        const __m128 d = _mm_setr_ps(dir_.x, dir_.y, dir_.z, 1.0f);
+        const __m128 zero = _mm_cmpeq_ps(d, _mm_setzero_ps());
+        const __m128 inv = _mm_or_ps(_mm_andnot_ps(zero, _mm_div_ps(_mm_set1_ps(1.0f), d)),
+                                     _mm_and_ps(zero, _mm_set1_ps(kHugeInverse)));
+        inv4_[0] = _mm_shuffle_ps(inv, inv, _MM_SHUFFLE(0, 0, 0, 0));
+        inv4_[1] = _mm_shuffle_ps(inv, inv, _MM_SHUFFLE(1, 1, 1, 1));
+        inv4_[2] = _mm_shuffle_ps(inv, inv, _MM_SHUFFLE(2, 2, 2, 2));
+        for (int k = 0; k < 3; ++k) o4_[k] = _mm_set1_ps(origin_[k]);
         layers_ = RayTree::layersOf(mask_, false) | (hitTriggers_ ? RayTree::layersOf(mask_, true) : 0);
         solidMask4_ = _mm_set1_epi32(static_cast<int>(mask_));
         triggerMask4_ = hitTriggers_ ? solidMask4_ : _mm_setzero_si128();
@@ -55,6 +60,15 @@ public:
     // enter its box as the tree holds it, then hit it exactly. A hit this finds, the walk of that
     // tree would find too (or another before it), so a hit-or-not ray may stop at it.
     bool tryTarget(const RayTree& tree, int32_t slot);
+    // Tests the given targets of a tree as tryTarget does, all of them (a hit-or-not ray up to
+    // its first hit). When they are all the targets whose boxes the ray can enter, this finds
+    // what the walk of the tree would.
+    void tryEach(const RayTree& tree, const int32_t* slots, int count) {
+        for (int i = 0; i < count; ++i)
+            if (tryTarget(tree, slots[i]) && anyHit_) return;
+    }
+    // Whether the tree holds anything of the layers the ray sees.
+    bool sees(const RayTree& tree) const { return !tree.empty() && (tree.layers() & layers_); }
     // Where the hit came from: its tree and target slot (null while there is no hit).
     const RayTree* hitTree() const { return hitTree_; }
     int32_t hitSlot() const { return hitSlot_; }
@@ -62,7 +76,7 @@ public:
     bool found() const { return hit_.collider != nullptr; }
     // The nearest hit after the walks; its collider is null when there is none. Its point and
     // normal are worked out here, for the winner alone rather than for every nearer candidate.
-    const RaycastHit& hit() {
+    [[gnu::always_inline]] const RaycastHit& hit() {
         if (hit_.collider) {
             hit_.point = origin_ + dir_ * hit_.distance;
             hit_.normal = glm::transpose(*winnerToShape_) * shapeNormal_;

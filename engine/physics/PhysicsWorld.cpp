@@ -11,7 +11,9 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/DbvtBottomUp.h"
 #include "engine/physics/PhysicsRayQuery.h"
+#include "engine/physics/RayBins.h"
 #include "engine/physics/RayCache.h"
+#include "engine/physics/RayGrid.h"
 #include "engine/physics/RayTree.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
@@ -119,6 +121,9 @@ struct PhysicsWorld::Impl {
     // What rays walk: static colliders, and everything that moves (bodies, their triggers).
     RayTree fixedRays;
     RayTree movingRays;
+    // Short rays (the wheels') over the fixed colliders, each against the few boxes near it.
+    RayGrid fixedGrid;
+    RayBins movingBins;  // and over what moves, binned afresh each time it has moved
     bool rayTargetsDirty = true;  // something joined or left Bullet, or layers changed
     bool rayBoxesStale = true;    // Bullet may have changed a broadphase box
     std::vector<PhysicsRayQuery::Pending> rayStack;
@@ -599,8 +604,7 @@ bool PhysicsWorld::cast(const glm::vec3& origin, const glm::vec3& direction, flo
     const float reach = std::min(maxDistance, kLongestRay);
     const RayCache::Ray ray{origin, direction, RayCache::Ray::filterOf(layerMask, hitTriggers),
                             GameObject::layerChangeCount()};
-    RaycastHit unused;
-    switch (m.rayCache.find(ray, reach, hit ? *hit : unused)) {
+    switch (m.rayCache.find(ray, reach, hit)) {
         case RayCache::Answer::Hit: return true;
         case RayCache::Answer::Miss: return false;
         case RayCache::Answer::Unknown: break;
@@ -608,14 +612,30 @@ bool PhysicsWorld::cast(const glm::vec3& origin, const glm::vec3& direction, flo
     const float len = glm::length(direction);
     if (!(len > 0.0f) || std::isnan(origin.x + origin.y + origin.z)) return false;
     const bool anyHit = hit == nullptr;
-    PhysicsRayQuery q(origin, direction * (1.0f / len), reach, layerMask, hitTriggers, anyHit);
+    const glm::vec3 unitDir = direction * (1.0f / len);
+    PhysicsRayQuery q(origin, unitDir, reach, layerMask, hitTriggers, anyHit);
     m.refreshRayTrees();
     if (anyHit && m.lastHitTree && m.lastHitTree->generation() == m.lastHitGeneration &&
         q.tryTarget(*m.lastHitTree, m.lastHitSlot))
         return true;
+    // A short ray, inside one column of ground, tests only what reaches into that column.
+    int32_t ix = 0, iz = 0;
+    const bool inColumn = RayGrid::segmentColumn(origin, unitDir, reach, ix, iz);
     // Static geometry first: its hit (the road) prunes most of what moves.
-    q.walk(m.fixedRays, m.rayStack);
-    if (!(anyHit && q.found())) q.walk(m.movingRays, m.rayStack);
+    if (q.sees(m.fixedRays)) {
+        const RayGrid::Column* column = inColumn ? m.fixedGrid.column(m.fixedRays, ix, iz) : nullptr;
+        if (column)
+            q.tryEach(m.fixedRays, column->slots, column->count);
+        else
+            q.walk(m.fixedRays, m.rayStack);
+    }
+    if (!(anyHit && q.found()) && q.sees(m.movingRays)) {
+        const RayGrid::Column* column = inColumn ? m.movingBins.column(m.movingRays, ix, iz) : nullptr;
+        if (column)
+            q.tryEach(m.movingRays, column->slots, column->count);
+        else
+            q.walk(m.movingRays, m.rayStack);
+    }
     if (q.found()) {
         m.lastHitTree = q.hitTree();
         m.lastHitGeneration = q.hitTree()->generation();

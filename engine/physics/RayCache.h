@@ -36,9 +36,10 @@ public:
     // Something a ray can see changed: every stored answer is stale.
     void invalidate() { ++version_; }
 
-    // The stored answer for a ray of this reach, if one still holds; a hit is copied to `hit`.
-    // Inline, as is store: every ray asks first, and every ray walked is stored.
-    Answer find(const Ray& ray, float reach, RaycastHit& hit) const {
+    // The stored answer for a ray of this reach, if one still holds; a hit is copied to `hit`
+    // unless that is null. Inline, as is store: every ray asks first, and every ray walked is
+    // stored.
+    Answer find(const Ray& ray, float reach, RaycastHit* hit) const {
         // The entries whose origin has the same x, found with two compares of four.
         const __m128 x = _mm_set1_ps(ray.origin.x);
         unsigned same = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(_mm_load_ps(originX_), x))) |
@@ -50,12 +51,13 @@ public:
                 continue;
             // A hit within the new reach stays the nearest; a miss only answers a reach no longer.
             if (e.found && e.hit.distance <= reach) {
+                if (!hit) return Answer::Hit;
                 // Field by field: a whole-record copy compiles to a slow string move here.
-                hit.point = e.hit.point;
-                hit.normal = e.hit.normal;
-                hit.distance = e.hit.distance;
-                hit.collider = e.hit.collider;
-                hit.rigidbody = e.hit.rigidbody;
+                hit->point = e.hit.point;
+                hit->normal = e.hit.normal;
+                hit->distance = e.hit.distance;
+                hit->collider = e.hit.collider;
+                hit->rigidbody = e.hit.rigidbody;
                 return Answer::Hit;
             }
             if (!e.found && reach <= e.reach) return Answer::Miss;

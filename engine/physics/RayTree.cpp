@@ -32,12 +32,22 @@ void RayTree::add(Collider* collider, Rigidbody* body, const btBroadphaseProxy* 
              {0.0f, 0.0f, 0.0f, 0.0f}};
     readBox(t);
     targets_.push_back(t);
+    listChanged();
 }
 
 bool RayTree::readBoxes() {
     bool changed = false;
-    for (Target& t : targets_) changed |= readBox(t);
-    return changed;
+    const uint64_t next = version_ + 1;
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        if (!readBox(targets_[i])) continue;
+        changed = true;
+        if (changeCount_ < kChangesKept) changes_[changeCount_++] = {next, ~static_cast<int32_t>(i)};
+        else listVersion_ = next;  // more than can be listed: as if all changed
+    }
+    if (!changed) return false;
+    version_ = next;
+    if (listVersion_ == next) changeCount_ = 0;
+    return true;
 }
 
 void RayTree::refit() {

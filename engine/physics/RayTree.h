@@ -45,6 +45,7 @@ public:
         targets_.clear();
         nodes_.clear();
         ++generation_;
+        listChanged();
     }
     // Room for `n` targets and the nodes over them, so that building never allocates below that.
     void reserve(size_t n) {
@@ -70,6 +71,20 @@ public:
     size_t size() const { return targets_.size(); }
     // Bumped by clear(): a target slot kept from before names something else, or nothing.
     uint64_t generation() const { return generation_; }
+    // Bumped by every change of targets or boxes (never 0): what is kept from the boxes as they
+    // were holds while it stays the same.
+    uint64_t version() const { return version_; }
+    // The version when targets last joined or left (or too many boxes changed to list): what is
+    // kept from before it is void.
+    uint64_t listVersion() const { return listVersion_; }
+    // The targets whose boxes changed since listVersion(), oldest first, each with the version
+    // its change made.
+    struct Change {
+        uint64_t version;
+        int32_t slot;
+    };
+    const Change* changes() const { return changes_; }
+    int changeCount() const { return changeCount_; }
 
 private:
     int32_t buildNode(size_t begin, size_t end);
@@ -88,6 +103,15 @@ private:
     uint64_t layers_ = 0;         // of all targets
     int refits_ = 0;              // since the last build
     uint64_t generation_ = 0;
+    uint64_t version_ = 1;
+    uint64_t listVersion_ = 1;
+    static constexpr int kChangesKept = 32;
+    Change changes_[kChangesKept];
+    int changeCount_ = 0;
+    void listChanged() {
+        listVersion_ = ++version_;
+        changeCount_ = 0;
+    }
 };
 
 }  // namespace engine

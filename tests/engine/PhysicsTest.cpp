@@ -17,6 +17,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayGrid.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine_physics_test {
@@ -705,6 +706,179 @@ TEST_F(PhysicsTest, HitOrNotRaysAfterAHitSeeWhatChanged) {
         c.change(piece);
         EXPECT_EQ(Physics::Raycast(at + c.from, c.dir, c.reach, c.mask, c.triggers), c.expected);
         piece.setActive(false);
+    }
+}
+
+// A short ray stays inside a small patch of ground, and the fixed colliders near that patch are
+// kept for it between rays: what is kept must follow every change, or a short ray answers from
+// colliders that have moved, grown, shrunk or gone.
+TEST_F(PhysicsTest, ShortRaysSeeWhatChangedNearThem) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& piece, GameObject& other)> change;
+        const char* expected;  // the nearest hit of the same short ray after the change; nullptr: none
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&) {}, "Piece"},
+        {"moved a little, out of the way", [](GameObject& p, GameObject&) { p.transform().translate(glm::vec3(1.5f, 0, 0)); },
+         "Floor"},
+        {"moved down", [](GameObject& p, GameObject&) { p.transform().translate(glm::vec3(0, -0.5f, 0)); }, "Piece"},
+        {"switched off", [](GameObject& p, GameObject&) { p.setActive(false); }, "Floor"},
+        {"collider off", [](GameObject& p, GameObject&) { p.getComponent<BoxCollider>()->setEnabled(false); }, "Floor"},
+        {"shrunk to one side",
+         [](GameObject& p, GameObject&) {
+             auto* b = p.getComponent<BoxCollider>();
+             b->setSize(glm::vec3(0.2f));
+             b->setCenter(glm::vec3(0.8f, 0, 0));
+         },
+         "Floor"},
+        {"on Ignore Raycast", [](GameObject& p, GameObject&) { p.setLayer(LayerMask::IgnoreRaycast); }, "Floor"},
+        {"another moved in above it", [](GameObject&, GameObject& o) { o.transform().translate(glm::vec3(-30, 0, 0)); },
+         "Other"},
+        {"another grown over it", [](GameObject&, GameObject& o) { o.getComponent<BoxCollider>()->setSize(glm::vec3(61, 0.2f, 1)); },
+         "Other"},
+        {"many others moved, and another in above it",
+         [](GameObject&, GameObject& o) {
+             for (int i = 0; i < 40; ++i) GameObject::find("Crowd" + std::to_string(i))->transform().translate(glm::vec3(1, 0, 0));
+             o.transform().translate(glm::vec3(-30, 0, 0));
+         },
+         "Other"},
+        {"another added above it",
+         [this](GameObject& p, GameObject&) { box(make("Added", p.transform().position() + glm::vec3(0, 1, 0)), glm::vec3(1.0f)); },
+         "Added"},
+        {"the floor gone too",
+         [](GameObject& p, GameObject&) {
+             p.setActive(false);
+             GameObject::find("Floor")->setActive(false);
+         },
+         nullptr},
+    };
+    // Far off, moved all at once by one case: more changes than are listed one by one.
+    for (int i = 0; i < 40; ++i) box(make("Crowd" + std::to_string(i), glm::vec3(2.0f * i, 0.0f, -500.0f)), glm::vec3(1.0f));
+    const glm::vec3 down(0, -1, 0);
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        z += 50.0f;  // each case its own piece, far from the others
+        const glm::vec3 at(0.0f, 0.0f, z);
+        GameObject& floor = make("Floor", at + glm::vec3(0, -2.0f, 0));
+        box(floor, glm::vec3(10.0f, 1.0f, 10.0f));
+        GameObject& piece = make("Piece", at);
+        box(piece, glm::vec3(2.0f, 1.0f, 2.0f));
+        GameObject& other = make("Other", at + glm::vec3(30.0f, 1.0f, 0.0f));
+        box(other, glm::vec3(1.0f, 0.2f, 1.0f));
+        RaycastHit hit;
+        // Both places asked about first, so that each has its colliders kept.
+        ASSERT_TRUE(Physics::Raycast(at + glm::vec3(0, 3, 0), down, 5.0f, hit));
+        ASSERT_EQ(hit.gameObject(), &piece);
+        ASSERT_TRUE(Physics::Raycast(at + glm::vec3(30, 3, 0), down, 5.0f, hit));
+        ASSERT_EQ(hit.gameObject(), &other);
+        c.change(piece, other);
+        const bool found = Physics::Raycast(at + glm::vec3(0, 3, 0), down, 5.0f, hit);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (found) {
+            EXPECT_EQ(hit.gameObject()->name(), c.expected);
+        }
+        EXPECT_EQ(Physics::Raycast(at + glm::vec3(0, 3, 0), down, 5.0f), found);
+        for (GameObject* o : {&floor, &piece, &other}) o->setActive(false);
+        if (GameObject* added = GameObject::find("Added")) added->setActive(false);
+    }
+}
+
+// Short rays (answered from the colliders kept for the patch of ground they stay in) and long
+// ones (which walk the whole trees) over the same scattered boxes, fixed and on moving bodies,
+// turned and of all sizes, some spanning many patches, some crowded into one: a short ray must
+// find what the long ray along the same line finds, when that is within its reach, and nothing
+// otherwise, step after step as the bodies move.
+TEST_F(PhysicsTest, ShortRaysFindWhatLongRaysFind) {
+    Random::initState(5);
+    auto scatter = [this](const std::string& name, float spread, float widest) -> GameObject& {
+        GameObject& o = make(name, glm::vec3(Random::range(-spread, spread), Random::range(-3.0f, 3.0f),
+                                             Random::range(-spread, spread)));
+        o.transform().setEulerAngles(glm::vec3(Random::range(0.0f, 30.0f), Random::range(0.0f, 90.0f), 0.0f));
+        box(o, glm::vec3(Random::range(0.2f, widest), Random::range(0.2f, 2.0f), Random::range(0.2f, 6.0f)));
+        return o;
+    };
+    for (int i = 0; i < 60; ++i) scatter("Box" + std::to_string(i), 40.0f, i % 10 == 0 ? 30.0f : 6.0f);
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 36; ++i) {
+        // A dozen crowded into a few metres, the rest spread; one of them wider than the patches.
+        GameObject& o = scatter("Body" + std::to_string(i), i < 12 ? 2.0f : 40.0f, i == 20 ? 40.0f : 5.0f);
+        bodies.push_back(&body(o, 1.0f, false));
+    }
+    GameObject& zone = make("Zone", glm::vec3(3.0f, 0.0f, 3.0f));
+    box(zone, glm::vec3(5.0f, 5.0f, 5.0f), glm::vec3(0.0f), true);
+    int hits = 0;
+    // The wide one only in the last round: until then the bodies can all be kept by patch.
+    bodies[20]->gameObject().setActive(false);
+    for (int round = 0; round < 4; ++round) {
+        if (round == 3) bodies[20]->gameObject().setActive(true);
+        for (Rigidbody* b : bodies)
+            b->setVelocity(glm::vec3(Random::range(-20.0f, 20.0f), 0.0f, Random::range(-20.0f, 20.0f)));
+        steps(5);  // farther than the margin a patch keeps past its sides
+        for (int i = 0; i < 1500; ++i) {
+            // From anywhere, some from inside the bodies as a car's wheel rays are, some just
+            // inside a patch's side, where a box reaching in from the next one must be kept.
+            glm::vec3 from(Random::range(-45.0f, 45.0f), Random::range(-5.0f, 5.0f), Random::range(-45.0f, 45.0f));
+            if (i % 3 == 0) from = bodies[static_cast<size_t>(i) % bodies.size()]->position();
+            if (i % 3 == 1) {
+                const float side = RayGrid::kSide;
+                from.x = std::round(from.x / side) * side + Random::range(-0.05f, 0.05f);
+                from.z = std::round(from.z / side) * side + Random::range(-0.05f, 0.05f);
+            }
+            const float lean = i % 3 == 1 ? 0.003f : 0.3f;  // near a side: all but straight down
+            const glm::vec3 dir(Random::range(-lean, lean), -1.0f, Random::range(-lean, lean));
+            const float reach = Random::range(0.1f, 4.0f);
+            const auto triggers = i % 2 ? QueryTriggerInteraction::Ignore : QueryTriggerInteraction::Collide;
+            SCOPED_TRACE(testing::Message() << "round " << round << ", ray " << i);
+            RaycastHit shortHit, longHit;
+            const bool found = Physics::Raycast(from, dir, reach, ~0u, shortHit, triggers);
+            // Twice the direction: the same line, but not the same ray to the ray cache.
+            const bool longFound = Physics::Raycast(from, dir * 2.0f, 1000.0f, ~0u, longHit, triggers) &&
+                                   longHit.distance <= reach;
+            ASSERT_EQ(found, longFound);
+            EXPECT_EQ(Physics::Raycast(from, dir, reach, ~0u, triggers), found);
+            if (!found) continue;
+            ++hits;
+            EXPECT_EQ(shortHit.collider, longHit.collider);
+            EXPECT_NEAR(shortHit.distance, longHit.distance, 1e-4f);
+        }
+    }
+    EXPECT_GT(hits, 200);  // the rays do meet the boxes
+}
+
+// A box that reaches a little way over the side of a patch of ground, into the next one: a short
+// ray there, inside the next patch, must meet it, on a body or fixed, from either side.
+TEST_F(PhysicsTest, ShortRaysMeetBoxesReachingInFromTheNextPatch) {
+    struct Case {
+        const char* name;
+        bool onBody;
+        float over;  // how far the box's edge reaches past the side
+        float sign;  // +1: the box in the lower patch reaching up; -1: the other way
+    };
+    const Case cases[] = {
+        {"fixed, a hair over", false, 0.02f, 1.0f},  {"fixed, a little over", false, 0.3f, 1.0f},
+        {"fixed, from above", false, 0.3f, -1.0f},   {"on a body, a hair over", true, 0.02f, 1.0f},
+        {"on a body, a little over", true, 0.3f, 1.0f}, {"on a body, from above", true, 0.3f, -1.0f},
+    };
+    const float side = RayGrid::kSide;
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        z += 5.0f * side;  // each case its own place, the sides of the patches at multiples of side
+        // A 2 m box whose edge lies `over` past the side at x = side.
+        const float edge = side + c.sign * c.over;
+        GameObject& o = make("Box", glm::vec3(edge - c.sign * 1.0f, 0.0f, z + 0.5f * side));
+        box(o, glm::vec3(2.0f, 1.0f, 2.0f));
+        if (c.onBody) body(o, 1.0f, false);
+        steps(1);
+        // Straight down, between the side and the box's edge: inside the box's reach, and inside
+        // the other patch.
+        const glm::vec3 from(side + c.sign * c.over * 0.5f, 3.0f, z + 0.5f * side);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(from, glm::vec3(0, -1, 0), 4.0f, hit));
+        EXPECT_EQ(hit.gameObject(), &o);
+        o.setActive(false);
     }
 }
 
