@@ -823,4 +823,26 @@ TEST_F(Persistence, SaveSetRefusesBadAssignmentsAndWritesNothing) {
     }
 }
 
+// A refused number says which numbers the field takes: the same range whether the value is not
+// a number at all or one the game cannot hold.
+TEST_F(Persistence, SaveSetNamesTheRangeOfTheFieldItRefuses) {
+    const struct {
+        const char* assignment;
+        const char* says;
+    } cases[] = {
+        {"money=abc", "overtake: money must be a whole number from 0 to 2147483647, not 'abc'\n"},
+        {"money=-1", "overtake: money must be a whole number from 0 to 2147483647, not '-1'\n"},
+        {"highScore=2147483648", "overtake: highScore must be a whole number from 0 to 2147483647, not '2147483648'\n"},
+        {"currentCarIndex=x", "overtake: currentCarIndex must be a whole number from 0 to 10, not 'x'\n"},
+        {"currentCarIndex=11", "overtake: currentCarIndex must be a whole number from 0 to 10, not '11'\n"},
+        {"postEffects=1.5", "overtake: postEffects must be a whole number from -2147483648 to 2147483647, not '1.5'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        const auto r = overtake({"save", "set", c.assignment, "--data-dir", dir.path().string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, c.says);
+    }
+}
+
 }  // namespace game_persistence_test
