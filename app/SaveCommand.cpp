@@ -1,7 +1,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdint>
-#include <iostream>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 
 #include "app/GameBoot.h"
 #include "app/Options.h"
+#include "app/TextOutput.h"
 #include "app/UsageError.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -190,7 +190,7 @@ int runSave(const SaveOptions& o) {
     auto& save = engine.scenes().active().createObject("SaveManager").addComponent<game::SaveManager>();
 
     if (o.action == "show") {
-        std::cout << toJson(save).dump(2) << std::endl;
+        writeText("the save data", "-", toJson(save).dump(2) + "\n");
         const std::string problem = problems->first();
         problems.reset();
         if (problem.empty()) return 0;

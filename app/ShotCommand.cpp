@@ -43,9 +43,10 @@ void writePicture(engine::RenderSystem& renderer, const std::string& file, ShotP
     Clock::time_point t = Clock::now();
     const auto picture = renderer.capture();
     phases.readBack += lap(t);
-    const bool written = picture && picture->writePng(file);
+    std::string why = "no picture was read back";
+    const bool written = picture && picture->writePng(file, &why);
     phases.encode += lap(t);
-    if (!written) throw std::runtime_error("cannot write picture " + file);
+    if (!written) throw std::runtime_error("cannot write picture " + file + " (" + why + ")");
     const engine::RenderStats& st = renderer.stats();
     engine::Debug::log("wrote " + file + " (" + std::to_string(picture->width()) + "x" + std::to_string(picture->height()) +
                        "; " + std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.sceneDrawCalls) +

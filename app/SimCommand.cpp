@@ -1,14 +1,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <memory>
 
 #include "app/Arguments.h"
 #include "app/GameBoot.h"
 #include "app/Options.h"
 #include "app/SimReport.h"
+#include "app/TextOutput.h"
 #include "app/UsageError.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -51,13 +50,7 @@ int runSim(const SimOptions& o) {
 
     if (!o.report.empty()) {
         const auto report = SimReport::collect({scene, o.run.seed, wall});
-        if (o.report == "-") {
-            std::cout << report.dump(2) << std::endl;
-        } else {
-            std::ofstream out(o.report);
-            if (!out) throw std::runtime_error("cannot write report " + o.report);
-            out << report.dump(2) << '\n';
-        }
+        writeText("the report", o.report, report.dump(2) + "\n");
     }
     return 0;
 }

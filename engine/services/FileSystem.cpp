@@ -59,4 +59,14 @@ bool FileSystem::replaceFile(const std::string& path, std::span<const uint8_t> b
     return true;
 }
 
+bool FileSystem::writeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+    const Handle h = create(path, error);
+    if (h == kNoHandle) return false;
+    const bool written = write(h, bytes, error);
+    std::string closeError;
+    const bool closed = close(h, closeError);
+    if (written && !closed) error = closeError;
+    return written && closed;
+}
+
 }  // namespace engine

@@ -40,6 +40,11 @@ public:
     // that file replaced, and stays a link.
     bool replaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
 
+    // Writes the whole file in place (created or truncated), for an output read once the command
+    // is over (a picture, a report): false on any short write or failed close, as a full disk
+    // gives, so that a cut-short file is never taken for a finished one.
+    bool writeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+
     // The file system in use: the real one unless a test installed another.
     static FileSystem& current();
     static void setCurrent(FileSystem* fs);  // nullptr: the real one again

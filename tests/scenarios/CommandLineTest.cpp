@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/Process.h"
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
@@ -265,6 +266,47 @@ TEST(CommandLineTest, ADataFolderThatIsAFileIsAWrongArgument) {
         std::string content;
         std::getline(std::ifstream(file), content);
         EXPECT_EQ(content, "keep me");
+    }
+}
+
+// An output that a full disk cuts short fails the command (status 1, one line naming it) rather
+// than ending as if it were written: the files are links to /dev/full, standard output is
+// /dev/full itself.
+TEST(CommandLineTest, AnOutputCutShortByAFullDiskFailsTheCommand) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    struct Case {
+        const char* name;
+        const char* args;  // FULL stands for a file on the full disk
+        bool stdoutFull;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a picture", "shot FULL.png", false, "overtake: cannot write picture "},
+        {"a script's picture", "shot ok.png --at 0.5 --script SCRIPT", false, "overtake: cannot write picture "},
+        {"a report file", "sim --seconds 0.5 --report FULL.json", false, "overtake: cannot write the report "},
+        {"a report on standard output", "sim --seconds 0.5 --report -", true,
+         "overtake: cannot write the report to standard output: No space left on device"},
+        {"the save data on standard output", "save show", true,
+         "overtake: cannot write the save data to standard output: No space left on device"},
+    };
+    testsupport::TempDataDir dir;
+    const std::string full = dir.file("full");
+    std::filesystem::create_symlink("/dev/full", full + ".png");
+    std::filesystem::create_symlink("/dev/full", full + ".json");
+    std::ofstream(dir.file("run.txt")) << "0.1 shot " << full << ".png\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string args = c.args;
+        if (const auto at = args.find("FULL"); at != std::string::npos) args.replace(at, 4, full);
+        if (const auto at = args.find("SCRIPT"); at != std::string::npos) args.replace(at, 6, dir.file("run.txt"));
+        if (const auto at = args.find("ok.png"); at != std::string::npos) args.replace(at, 6, dir.file("ok.png"));
+        args += " --data-dir " + dir.path().string();
+        // Through a shell, for the redirection; no word here has a blank or a quote.
+        const std::string line = std::string(OVERTAKE_EXE) + " " + args + (c.stdoutFull ? " > /dev/full" : "");
+        const auto r = testsupport::runProcess({"/bin/sh", "-c", line});
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
 
