@@ -1,6 +1,7 @@
 #include "app/GameBoot.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "app/UsageError.h"
@@ -49,6 +50,11 @@ void GameBoot::startRun(engine::Engine& engine, const RunOptions& run, const std
     }
     if (scene != engine.scenes().sceneName(0)) engine.scenes().loadNow(scene);
     if (run.autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());
+}
+
+void GameBoot::checkSaved() {
+    const game::SaveManager* save = game::SaveManager::Instance;
+    if (save && !save->lastSaveSucceeded()) throw std::runtime_error("the save file could not be written");
 }
 
 const char* GameBoot::defaultScene() { return content::SceneRegistry::defaultDrivingScene(); }

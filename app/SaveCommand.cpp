@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -202,7 +201,7 @@ int runSave(const SaveOptions& o) {
         else save.*a.field->flags = a.flags;
     }
     save.Save();
-    if (!save.lastSaveSucceeded()) throw std::runtime_error("the save file could not be written");
+    GameBoot::checkSaved();
     return 0;
 }
 

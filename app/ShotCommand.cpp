@@ -143,6 +143,7 @@ int runShot(const ShotOptions& o) {
                   phases.boot, phases.renderer, phases.load, phases.simulate, phases.draw, phases.readBack,
                   phases.encode);
     engine::Debug::log(line);
+    GameBoot::checkSaved();
     return 0;
 }
 

@@ -52,6 +52,7 @@ int runSim(const SimOptions& o) {
         const auto report = SimReport::collect({scene, o.run.seed, wall});
         writeText("the report", o.report, report.dump(2) + "\n");
     }
+    GameBoot::checkSaved();
     return 0;
 }
 

@@ -845,4 +845,43 @@ TEST_F(Persistence, SaveSetNamesTheRangeOfTheFieldItRefuses) {
     }
 }
 
+// A command whose save fails ends with status 1 and says so last, after its report or picture:
+// the file lags behind the run. A folder where the temporary file goes makes every save fail,
+// for root too; a command that never saves is not touched by it.
+TEST_F(Persistence, ACommandWhoseSaveFailedEndsWithStatusOne) {
+    PlayerData_Storage d;
+    d.money = 12;
+    writeRecord(savePath(), d);
+    const auto before = TempDataDir::read(savePath());
+    std::filesystem::create_directory(savePath() + ".tmp");
+    const std::string data = dir.path().string();
+    const std::string report = dir.file("report.json");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {"a time attack run to its crash menu", {"sim", "--mode", "time-attack", "--seconds", "30", "--report", report}, 1},
+        {"a picture after the crash menu", {"shot", dir.file("end.png"), "--mode", "time-attack", "--at", "30"}, 1},
+        {"save set", {"save", "set", "money=3"}, 1},
+        {"a run too short to save", {"sim", "--seconds", "1", "--report", report}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(report);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", data});
+        const auto r = overtake(args);
+        EXPECT_EQ(r.exitCode, c.status) << r.err;
+        const std::string last = "overtake: the save file could not be written\n";
+        EXPECT_EQ(r.err.size() >= last.size() && r.err.compare(r.err.size() - last.size(), last.size(), last) == 0,
+                  c.status == 1)
+            << r.err;
+        if (c.args[0] == std::string("sim")) {
+            EXPECT_TRUE(std::filesystem::exists(report)) << "the report is written all the same";
+        }
+        EXPECT_EQ(TempDataDir::read(savePath()), before);
+    }
+}
+
 }  // namespace game_persistence_test
