@@ -1,6 +1,8 @@
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <memory>
 
 #include "app/Arguments.h"
@@ -29,6 +31,9 @@ int runSim(const SimOptions& o) {
     // A report that cannot be written is found out before a long run, not after it.
     if (!o.report.empty() && o.report != "-") arguments::checkWritableFile("--report", o.report);
     if (!o.audioOut.empty()) {
+        if (const uint64_t longest = engine::AudioSystem::longestCapture(); o.seconds > static_cast<double>(longest))
+            throw UsageError("--audio-out: a WAV file holds at most " + std::to_string(longest) +
+                             " s of the run's sound; ask for fewer --seconds");
         arguments::checkWritableFile("--audio-out", o.audioOut);
         // Mixed at the end of every frame, 800 samples of 1/60 s each: the same run, the same file.
         if (!engine.ensureSystem<engine::AudioSystem>().startCapture(o.audioOut))

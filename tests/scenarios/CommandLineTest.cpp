@@ -131,6 +131,9 @@ TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
         {"a sound file in no folder", "sim --seconds 600 --audio-out /no/such/folder/a.wav", 2,
          "--audio-out: no folder '/no/such/folder' to write"},
         {"a sound file where nothing can be written", "sim --audio-out /proc/a.wav", 2, "--audio-out: cannot write"},
+        // Its header counts the bytes in 32 bits: a day of sound would wrap around to a short file.
+        {"a sound file longer than a WAV holds", "sim --seconds 86400 --audio-out a.wav", 2,
+         "overtake: --audio-out: a WAV file holds at most 22369 s of the run's sound; ask for fewer --seconds"},
         {"play with no display", "play", 1,
          "overtake: no display to open a window on (DISPLAY is not set); use `overtake shot` or `overtake sim` "
          "headless"},
