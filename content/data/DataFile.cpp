@@ -1,5 +1,7 @@
 #include "content/data/DataFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -23,8 +25,10 @@ const nlohmann::json& DataFile::load(const std::string& name) {
     const auto path = folder() / name;
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw DataError(name + ": " + path.string() + " is a folder, not a file");
+    errno = 0;
     std::ifstream in(path);
-    if (!in) throw DataError(name + ": cannot open " + path.string());
+    // Why, too: a packager's missing file and one the player may not read want different fixes.
+    if (!in) throw DataError(name + ": cannot open " + path.string() + (errno ? std::string(" (") + std::strerror(errno) + ")" : ""));
     try {
         return cache.emplace(name, nlohmann::json::parse(in)).first->second;
     } catch (const nlohmann::json::exception& e) {

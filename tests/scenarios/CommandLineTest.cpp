@@ -227,6 +227,12 @@ TEST(CommandLineTest, ADamagedDataFileStopsEveryCommandNamingTheFileAndKey) {
          "cars.json is a folder, not a file"},
         {"a missing file", "themes.json", [](const std::filesystem::path& file) { std::filesystem::remove(file); },
          "overtake: themes.json: cannot open"},
+        {"a link to nothing", "maps.json",
+         [](const std::filesystem::path& file) {
+             std::filesystem::remove(file);
+             std::filesystem::create_symlink(file.string() + ".gone", file);
+         },
+         "maps.json (No such file or directory)"},
     };
     const char* commands[] = {"sim --seconds 0.1", "shot out.png", "save show", "save set money=1", "play"};
     const std::filesystem::path source = OVERTAKE_DATA_DIR;
