@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -459,6 +460,16 @@ TEST_F(Persistence, ALaterDamagedFileReplacesTheOneKeptAside) {
     EXPECT_EQ(TempDataDir::read(savePath() + ".damaged"), (std::vector<uint8_t>{4, 5}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
         << "one copy kept, nothing else left behind";
+}
+
+// A named pipe with no writer, where the save should be: opened to wait, it would hold the
+// game's start for ever; it is moved aside like any other unreadable save.
+TEST_F(Persistence, ANamedPipeWhereTheSaveShouldBeIsMovedAsideWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(savePath().c_str(), 0600), 0);
+    engine::Debug::Capture log;
+    EXPECT_EQ(loadFresh(), Fields{});
+    EXPECT_FALSE(std::filesystem::exists(savePath()));
+    EXPECT_TRUE(std::filesystem::is_fifo(savePath() + ".damaged"));
 }
 
 TEST_F(Persistence, TheGoodFileIsClosedAfterLoading) {
