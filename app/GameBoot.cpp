@@ -66,13 +66,23 @@ std::string GameBoot::sceneToRun(engine::Engine& engine, const RunOptions& run, 
     return scene;
 }
 
-std::unique_ptr<engine::InputScriptPlayer> GameBoot::loadScript(engine::Engine& engine, const RunOptions& run) {
-    if (run.script.empty()) return nullptr;
+std::optional<engine::InputScript> GameBoot::readScript(const RunOptions& run) {
+    if (run.script.empty()) return std::nullopt;
     try {
-        return std::make_unique<engine::InputScriptPlayer>(engine, engine::InputScript::load(run.script));
+        return engine::InputScript::load(run.script);
     } catch (const engine::InputScriptError& e) {
         throw UsageError(e.what());
     }
+}
+
+std::unique_ptr<engine::InputScriptPlayer> GameBoot::playScript(engine::Engine& engine,
+                                                                std::optional<engine::InputScript> script) {
+    if (!script) return nullptr;
+    return std::make_unique<engine::InputScriptPlayer>(engine, std::move(*script));
+}
+
+std::unique_ptr<engine::InputScriptPlayer> GameBoot::loadScript(engine::Engine& engine, const RunOptions& run) {
+    return playScript(engine, readScript(run));
 }
 
 }  // namespace app

@@ -319,6 +319,19 @@ TEST(CommandLineTest, AnOutputCutShortByAFullDiskFailsTheCommand) {
     }
 }
 
+// A script on a pipe (`--script <(...)`, or /dev/stdin) can be read only once: shot checks the
+// script's pictures and plays the script from that one reading.
+TEST(CommandLineTest, AScriptOnAPipeIsPlayedWhole) {
+    testsupport::TempDataDir dir;
+    const std::string early = dir.file("early.png");
+    const std::string line = "printf '0.5 shot " + early + "\\n' | " + OVERTAKE_EXE + " shot " + dir.file("last.png") +
+                             " --at 1 --script /dev/stdin --data-dir " + dir.path().string();
+    const auto r = testsupport::runProcess({"/bin/sh", "-c", line});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(early)) << "the script's own picture";
+    EXPECT_TRUE(std::filesystem::exists(dir.file("last.png")));
+}
+
 TEST(CommandLineTest, HelpListsTheCommands) {
     const auto r = runOvertake("--help");
     EXPECT_EQ(r.status, 0);
