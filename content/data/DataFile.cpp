@@ -12,6 +12,7 @@
 #include "content/data/Theme.h"
 #include "content/data/Tuning.h"
 #include "engine/core/GameDataFolder.h"
+#include "engine/core/JsonErrorText.h"
 
 namespace content {
 
@@ -28,14 +29,14 @@ const nlohmann::json& DataFile::load(const std::string& name) {
     errno = 0;
     std::ifstream in(path);
     // Why, too: a packager's missing file and one the player may not read want different fixes.
-    if (!in) throw DataError(name + ": cannot open " + path.string() + (errno ? std::string(" (") + std::strerror(errno) + ")" : ""));
+    if (!in) {
+        const std::string why = errno ? std::string(" (") + std::strerror(errno) + ")" : "";
+        throw DataError(name + ": cannot open " + path.string() + why);
+    }
     try {
         return cache.emplace(name, nlohmann::json::parse(in)).first->second;
     } catch (const nlohmann::json::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, ..." without the tag.
-        std::string what = e.what();
-        if (const auto tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
-        throw DataError(name + ": not valid JSON: " + what);
+        throw DataError(name + ": not valid JSON: " + engine::JsonErrorText::of(e));
     }
 }
 

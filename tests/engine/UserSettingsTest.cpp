@@ -190,6 +190,18 @@ TEST(UserSettingsFile, AFolderWhereTheFileShouldBe) {
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
+// A file that reads as JSON but for one number too big for a double is refused whole by the
+// parser; the warning says why, not just "not JSON".
+TEST(UserSettingsFile, AFileThatIsNotJsonSaysWhy) {
+    TempDataDir dir;
+    const std::string path = dir.file("settings.json");
+    writeText(path, "{\"muted\": true,\n \"masterVolume\": 1e400}");
+    engine::Debug::Capture log;
+    EXPECT_EQ(UserSettingsFile::read(path), UserSettings{});
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_NE(log.texts().front().find("1e400"), std::string::npos) << log.texts().front();
+}
+
 // A named pipe with no writer would hold the game's start for ever if it were opened to wait.
 TEST(UserSettingsFile, ANamedPipeWhereTheFileShouldBeIsNotWaitedOn) {
     TempDataDir dir;
