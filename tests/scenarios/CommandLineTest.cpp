@@ -332,6 +332,33 @@ TEST(CommandLineTest, AScriptOnAPipeIsPlayedWhole) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("last.png")));
 }
 
+// An output named by a link to a file not made yet goes where the link points, and the link
+// stays: checking beforehand that the file can be written must not remove the link.
+TEST(CommandLineTest, AnOutputThroughALinkToAFileNotYetMadeKeepsTheLink) {
+    testsupport::TempDataDir dir;
+    std::filesystem::create_directory(dir.path() / "out");
+    const struct {
+        const char* name;
+        const char* args;  // LINK is the link's path
+        const char* ending;
+    } cases[] = {
+        {"a report", "sim --seconds 0.5 --report LINK", ".json"},
+        {"a picture", "shot LINK --at 0.1", ".png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = (dir.path() / "out" / (std::string("made") + c.ending)).string();
+        const std::string link = dir.file(std::string("link") + c.ending);
+        std::filesystem::create_symlink(target, link);
+        std::string args = c.args;
+        args.replace(args.find("LINK"), 4, link);
+        const auto r = runOvertake(args + " --data-dir " + dir.path().string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_GT(std::filesystem::file_size(target), 0u);
+    }
+}
+
 TEST(CommandLineTest, HelpListsTheCommands) {
     const auto r = runOvertake("--help");
     EXPECT_EQ(r.status, 0);
