@@ -79,7 +79,9 @@ void checkWritableFile(const std::string& what, const std::string& file) {
         throw UsageError(what + ": no folder " + inQuotes(folder.string()) + " to write " + inQuotes(file) + " in");
     if (fs::is_directory(path, ec)) throw UsageError(what + ": " + inQuotes(file) + " is a folder");
     // Opening it is the one test that holds for every kind of folder and user (root included).
-    const bool existed = fs::exists(path, ec);
+    // A link counts as there even when what it points at is not yet: the test must not remove
+    // the link itself, only a file it made.
+    const bool existed = fs::exists(fs::symlink_status(path, ec));
     if (!std::ofstream(path, std::ios::app))
         throw UsageError(what + ": cannot write " + inQuotes(file) + " (" + std::strerror(errno) + ")");
     if (!existed) fs::remove(path, ec);

@@ -1,6 +1,7 @@
 #include "app/GameBoot.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "app/UsageError.h"
@@ -51,6 +52,11 @@ void GameBoot::startRun(engine::Engine& engine, const RunOptions& run, const std
     if (run.autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());
 }
 
+void GameBoot::checkSaved() {
+    const game::SaveManager* save = game::SaveManager::Instance;
+    if (save && !save->lastSaveSucceeded()) throw std::runtime_error("the save file could not be written");
+}
+
 const char* GameBoot::defaultScene() { return content::SceneRegistry::defaultDrivingScene(); }
 const char* GameBoot::titleScene() { return content::SceneRegistry::mainMenuScene(); }
 
@@ -60,13 +66,23 @@ std::string GameBoot::sceneToRun(engine::Engine& engine, const RunOptions& run, 
     return scene;
 }
 
-std::unique_ptr<engine::InputScriptPlayer> GameBoot::loadScript(engine::Engine& engine, const RunOptions& run) {
-    if (run.script.empty()) return nullptr;
+std::optional<engine::InputScript> GameBoot::readScript(const RunOptions& run) {
+    if (run.script.empty()) return std::nullopt;
     try {
-        return std::make_unique<engine::InputScriptPlayer>(engine, engine::InputScript::load(run.script));
+        return engine::InputScript::load(run.script);
     } catch (const engine::InputScriptError& e) {
         throw UsageError(e.what());
     }
+}
+
+std::unique_ptr<engine::InputScriptPlayer> GameBoot::playScript(engine::Engine& engine,
+                                                                std::optional<engine::InputScript> script) {
+    if (!script) return nullptr;
+    return std::make_unique<engine::InputScriptPlayer>(engine, std::move(*script));
+}
+
+std::unique_ptr<engine::InputScriptPlayer> GameBoot::loadScript(engine::Engine& engine, const RunOptions& run) {
+    return playScript(engine, readScript(run));
 }
 
 }  // namespace app

@@ -126,6 +126,7 @@ int runPlay(const PlayOptions& o) {
     settings.applyDisplay = nullptr;  // the window goes before the engine
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
     engine::Debug::log("play: " + std::to_string(engine.frameCount()) + " frames in " + std::to_string(seconds) + " s");
+    GameBoot::checkSaved();
     return 0;
 }
 

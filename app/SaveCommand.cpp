@@ -1,10 +1,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdint>
-#include <iostream>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 
 #include "app/GameBoot.h"
 #include "app/Options.h"
+#include "app/TextOutput.h"
 #include "app/UsageError.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -68,12 +67,15 @@ struct Assignment {
     Flags flags;
 };
 
-int parseNumber(const std::string& name, const std::string& text) {
+// One refusal for a value that is not a number and for one out of the field's range, so that
+// both name the values the field takes.
+int parseNumber(const Field& field, const std::string& text) {
     int32_t v = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || ptr != end)
-        throw UsageError(name + " must be a whole number from -2147483648 to 2147483647, not '" + text + "'");
+    if (text.empty() || ec != std::errc() || ptr != end || v < field.min || v > field.max)
+        throw UsageError(std::string(field.name) + " must be a whole number from " + std::to_string(field.min) + " to " +
+                         std::to_string(field.max) + ", not '" + text + "'");
     return v;
 }
 
@@ -109,14 +111,7 @@ std::vector<Assignment> parseAssignments(const std::vector<std::string>& texts) 
         if (!field->persisted) throw UsageError(name + " lives in memory only and is never saved");
         Assignment a;
         a.field = field;
-        if (field->number) {
-            a.number = parseNumber(name, value);
-            if (a.number < field->min || a.number > field->max)
-                throw UsageError(name + " must be " +
-                                 (field->max == kAny ? "at least " + std::to_string(field->min)
-                                                     : "from " + std::to_string(field->min) + " to " + std::to_string(field->max)) +
-                                 ", not " + value);
-        }
+        if (field->number) a.number = parseNumber(*field, value);
         else a.flags = parseFlags(name, value);
         out.push_back(std::move(a));
     }
@@ -194,7 +189,7 @@ int runSave(const SaveOptions& o) {
     auto& save = engine.scenes().active().createObject("SaveManager").addComponent<game::SaveManager>();
 
     if (o.action == "show") {
-        std::cout << toJson(save).dump(2) << std::endl;
+        writeText("the save data", "-", toJson(save).dump(2) + "\n");
         const std::string problem = problems->first();
         problems.reset();
         if (problem.empty()) return 0;
@@ -206,7 +201,7 @@ int runSave(const SaveOptions& o) {
         else save.*a.field->flags = a.flags;
     }
     save.Save();
-    if (!save.lastSaveSucceeded()) throw std::runtime_error("the save file could not be written");
+    GameBoot::checkSaved();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,9 +44,10 @@ void writePicture(engine::RenderSystem& renderer, const std::string& file, ShotP
     Clock::time_point t = Clock::now();
     const auto picture = renderer.capture();
     phases.readBack += lap(t);
-    const bool written = picture && picture->writePng(file);
+    std::string why = "no picture was read back";
+    const bool written = picture && picture->writePng(file, &why);
     phases.encode += lap(t);
-    if (!written) throw std::runtime_error("cannot write picture " + file);
+    if (!written) throw std::runtime_error("cannot write picture " + file + " (" + why + ")");
     const engine::RenderStats& st = renderer.stats();
     engine::Debug::log("wrote " + file + " (" + std::to_string(picture->width()) + "x" + std::to_string(picture->height()) +
                        "; " + std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.sceneDrawCalls) +
@@ -54,20 +56,15 @@ void writePicture(engine::RenderSystem& renderer, const std::string& file, ShotP
 }
 
 // The pictures a script asks for are checked like the last one, before the renderer starts.
-void checkScriptPictures(const std::string& file) {
-    if (file.empty()) return;
-    try {
-        const engine::InputScript script = engine::InputScript::load(file);
-        for (const auto& e : script.events()) {
-            if (e.action != engine::InputScript::Action::Shot) continue;
-            try {
-                arguments::checkPictureFile(e.name);
-            } catch (const UsageError& err) {
-                throw UsageError(script.source() + ":" + std::to_string(e.line) + ": " + err.what());
-            }
+void checkScriptPictures(const std::optional<engine::InputScript>& script) {
+    if (!script) return;
+    for (const auto& e : script->events()) {
+        if (e.action != engine::InputScript::Action::Shot) continue;
+        try {
+            arguments::checkPictureFile(e.name);
+        } catch (const UsageError& err) {
+            throw UsageError(script->source() + ":" + std::to_string(e.line) + ": " + err.what());
         }
-    } catch (const engine::InputScriptError& e) {
-        throw UsageError(e.what());
     }
 }
 }  // namespace
@@ -83,7 +80,8 @@ int runShot(const ShotOptions& o) {
     GameBoot::prepare(engine, o.common);
     const std::string scene = GameBoot::sceneToRun(engine, o.run, GameBoot::defaultScene());
     engine::Random::initState(o.run.seed);
-    checkScriptPictures(o.run.script);
+    std::optional<engine::InputScript> events = GameBoot::readScript(o.run);
+    checkScriptPictures(events);
     phases.boot = lap(t);
 
     engine::RenderSystem::Options ro;
@@ -96,7 +94,7 @@ int runShot(const ShotOptions& o) {
                        renderer.window().videoDriver() + "' driver");
     phases.renderer = lap(t);
 
-    const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::loadScript(engine, o.run);
+    const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::playScript(engine, std::move(events));
     std::vector<std::string> due;
     if (script)
         script->setShotHandler([&](const std::string& file) {
@@ -142,6 +140,7 @@ int runShot(const ShotOptions& o) {
                   phases.boot, phases.renderer, phases.load, phases.simulate, phases.draw, phases.readBack,
                   phases.encode);
     engine::Debug::log(line);
+    GameBoot::checkSaved();
     return 0;
 }
 

@@ -1,14 +1,15 @@
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <string>
 #include <memory>
 
 #include "app/Arguments.h"
 #include "app/GameBoot.h"
 #include "app/Options.h"
 #include "app/SimReport.h"
+#include "app/TextOutput.h"
 #include "app/UsageError.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -30,6 +31,9 @@ int runSim(const SimOptions& o) {
     // A report that cannot be written is found out before a long run, not after it.
     if (!o.report.empty() && o.report != "-") arguments::checkWritableFile("--report", o.report);
     if (!o.audioOut.empty()) {
+        if (const uint64_t longest = engine::AudioSystem::longestCapture(); o.seconds > static_cast<double>(longest))
+            throw UsageError("--audio-out: a WAV file holds at most " + std::to_string(longest) +
+                             " s of the run's sound; ask for fewer --seconds");
         arguments::checkWritableFile("--audio-out", o.audioOut);
         // Mixed at the end of every frame, 800 samples of 1/60 s each: the same run, the same file.
         if (!engine.ensureSystem<engine::AudioSystem>().startCapture(o.audioOut))
@@ -51,14 +55,9 @@ int runSim(const SimOptions& o) {
 
     if (!o.report.empty()) {
         const auto report = SimReport::collect({scene, o.run.seed, wall});
-        if (o.report == "-") {
-            std::cout << report.dump(2) << std::endl;
-        } else {
-            std::ofstream out(o.report);
-            if (!out) throw std::runtime_error("cannot write report " + o.report);
-            out << report.dump(2) << '\n';
-        }
+        writeText("the report", o.report, report.dump(2) + "\n");
     }
+    GameBoot::checkSaved();
     return 0;
 }
 

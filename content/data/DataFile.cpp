@@ -1,5 +1,7 @@
 #include "content/data/DataFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -10,6 +12,7 @@
 #include "content/data/Theme.h"
 #include "content/data/Tuning.h"
 #include "engine/core/GameDataFolder.h"
+#include "engine/core/JsonErrorText.h"
 
 namespace content {
 
@@ -23,15 +26,17 @@ const nlohmann::json& DataFile::load(const std::string& name) {
     const auto path = folder() / name;
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw DataError(name + ": " + path.string() + " is a folder, not a file");
+    errno = 0;
     std::ifstream in(path);
-    if (!in) throw DataError(name + ": cannot open " + path.string());
+    // Why, too: a packager's missing file and one the player may not read want different fixes.
+    if (!in) {
+        const std::string why = errno ? std::string(" (") + std::strerror(errno) + ")" : "";
+        throw DataError(name + ": cannot open " + path.string() + why);
+    }
     try {
         return cache.emplace(name, nlohmann::json::parse(in)).first->second;
     } catch (const nlohmann::json::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, ..." without the tag.
-        std::string what = e.what();
-        if (const auto tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
-        throw DataError(name + ": not valid JSON: " + what);
+        throw DataError(name + ": not valid JSON: " + engine::JsonErrorText::of(e));
     }
 }
 

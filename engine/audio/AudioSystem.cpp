@@ -127,6 +127,8 @@ bool AudioSystem::startCapture(const std::string& wavFile) {
 
 bool AudioSystem::finishCapture() { return wav_.close(); }
 
+uint64_t AudioSystem::longestCapture() { return WavWriter::longestSeconds(Mixer::kRate, 2); }
+
 void AudioSystem::endFrame() {
     if (!capturing()) return;
     drainCommands();

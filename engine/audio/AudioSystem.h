@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ public:
     bool openDevice(std::string* error = nullptr);
     bool startCapture(const std::string& wavFile);
     bool finishCapture();  // false when the file could not be written in full
+    // Whole seconds of sound a capture file can hold.
+    static uint64_t longestCapture();
     bool deviceOpen() const { return device_ != nullptr; }
     bool capturing() const { return wav_.isOpen(); }
 

@@ -52,6 +52,10 @@ void WavWriter::write(const float* interleaved, size_t frames) {
     size_t left = frames * static_cast<size_t>(channels_);
     while (left > 0) {
         const size_t n = std::min(left, buffer_.size() / 2);
+        if (dataBytes_ + 2 * n > kMaxDataBytes) {
+            failed_ = true;
+            return;
+        }
         uint8_t* p = buffer_.data();
         for (size_t i = 0; i < n; ++i) {
             // Rounded half away from zero, inline: a library call a sample costs more than the mix.
@@ -59,7 +63,7 @@ void WavWriter::write(const float* interleaved, size_t frames) {
             p = put16(p, static_cast<uint16_t>(static_cast<int16_t>(v + (v < 0.0f ? -0.5f : 0.5f))));
         }
         failed_ |= std::fwrite(buffer_.data(), 1, 2 * n, file_) != 2 * n;
-        dataBytes_ += static_cast<uint32_t>(2 * n);
+        dataBytes_ += 2 * n;
         interleaved += n;
         left -= n;
     }
@@ -67,7 +71,7 @@ void WavWriter::write(const float* interleaved, size_t frames) {
 
 bool WavWriter::close() {
     if (!file_) return !failed_;
-    if (std::fseek(file_, 0, SEEK_SET) == 0) header(dataBytes_);
+    if (std::fseek(file_, 0, SEEK_SET) == 0) header(static_cast<uint32_t>(dataBytes_));
     else failed_ = true;
     failed_ |= std::fclose(file_) != 0;
     file_ = nullptr;

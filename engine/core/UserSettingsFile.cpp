@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonErrorText.h"
 #include "engine/input/InputSystem.h"
 #include "engine/services/FileSystem.h"
 
@@ -185,9 +186,13 @@ UserSettings UserSettingsFile::read(const std::string& path) {
         Debug::logWarning("settings " + path + ": cannot be read (" + error + "); using the defaults");
         return {};
     }
-    const nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (json.is_discarded()) {
-        Debug::logWarning("settings " + path + ": not JSON; using the defaults");
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(bytes.begin(), bytes.end());
+    } catch (const nlohmann::json::exception& e) {
+        // Why, and where for a syntax error: a file that looks like JSON can still hold a number
+        // no double holds (1e400).
+        Debug::logWarning("settings " + path + ": not JSON (" + JsonErrorText::of(e) + "); using the defaults");
         return {};
     }
     return fromJson(json, path);

@@ -4,9 +4,13 @@
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+#include "engine/services/FileSystem.h"
 
 namespace engine {
 
@@ -107,11 +111,26 @@ std::shared_ptr<Texture> Texture::load(const std::string& path) {
     return std::make_shared<Texture>(w, h, std::move(rgba));
 }
 
-bool Texture::writePng(const std::string& path) const {
-    if (format_ == Format::Rgba) return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
-    std::vector<uint8_t> rgba(texelCount() * 4, 255);
-    for (size_t i = 0; i < pixels_.size(); ++i) rgba[i * 4 + 3] = pixels_[i];
-    return stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4) != 0;
+bool Texture::writePng(const std::string& path, std::string* error) const {
+    std::vector<uint8_t> rgba;
+    if (format_ != Format::Rgba) {
+        rgba.assign(texelCount() * 4, 255);
+        for (size_t i = 0; i < pixels_.size(); ++i) rgba[i * 4 + 3] = pixels_[i];
+    }
+    const uint8_t* pixels = format_ == Format::Rgba ? pixels_.data() : rgba.data();
+    // Encoded in memory and written by us: stb's own file writer does not check its writes, so
+    // a full disk would leave a cut-short picture that it calls written.
+    std::vector<uint8_t> png;
+    const auto append = [](void* to, void* data, int size) {
+        auto& out = *static_cast<std::vector<uint8_t>*>(to);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out.insert(out.end(), bytes, bytes + size);
+    };
+    std::string why;
+    if (stbi_write_png_to_func(append, &png, width_, height_, 4, pixels, width_ * 4) == 0) why = "cannot encode the picture";
+    else if (FileSystem::current().writeFile(path, png, why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 }  // namespace engine

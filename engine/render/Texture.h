@@ -47,8 +47,9 @@ public:
     static std::shared_ptr<Texture> checker(int size, int cells, const glm::vec4& a, const glm::vec4& b);
     // PNG, JPEG, ...; throws std::runtime_error when the file cannot be read.
     static std::shared_ptr<Texture> load(const std::string& path);
-    // Writes the picture as a PNG (row 0 at the top); false when the file cannot be written.
-    bool writePng(const std::string& path) const;
+    // Writes the picture as a PNG (row 0 at the top); false, with the reason in error, when the
+    // file cannot be written whole.
+    bool writePng(const std::string& path, std::string* error = nullptr) const;
 
 private:
     size_t texelCount() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }

@@ -36,8 +36,14 @@ public:
     // Replaces the file's content so that at every moment the path holds either the old
     // content or the new, never a part: the bytes go to `path + ".tmp"` in the same folder, are
     // synced to the disk, and the temporary file is renamed over the path. On failure the old
-    // file is untouched and the temporary file removed.
+    // file is untouched and the temporary file removed. A path that is a link to a file has
+    // that file replaced, and stays a link.
     bool replaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+
+    // Writes the whole file in place (created or truncated), for an output read once the command
+    // is over (a picture, a report): false on any short write or failed close, as a full disk
+    // gives, so that a cut-short file is never taken for a finished one.
+    bool writeFile(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
 
     // The file system in use: the real one unless a test installed another.
     static FileSystem& current();

@@ -23,7 +23,9 @@ bool PosixFileSystem::exists(const std::string& path) {
 
 bool PosixFileSystem::readFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out, std::string& error) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a named pipe where the file should be would wait for a writer forever, and
+    // the check below turns it away; reads of a regular file never wait anyway.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = describe("cannot open", path);
         return false;

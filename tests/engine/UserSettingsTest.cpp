@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -186,6 +188,28 @@ TEST(UserSettingsFile, AFolderWhereTheFileShouldBe) {
     EXPECT_TRUE(warned(log, path));
     EXPECT_FALSE(UserSettingsFile::write(path, changed()));  // said, not thrown
     EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// A file that reads as JSON but for one number too big for a double is refused whole by the
+// parser; the warning says why, not just "not JSON".
+TEST(UserSettingsFile, AFileThatIsNotJsonSaysWhy) {
+    TempDataDir dir;
+    const std::string path = dir.file("settings.json");
+    writeText(path, "{\"muted\": true,\n \"masterVolume\": 1e400}");
+    engine::Debug::Capture log;
+    EXPECT_EQ(UserSettingsFile::read(path), UserSettings{});
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_NE(log.texts().front().find("1e400"), std::string::npos) << log.texts().front();
+}
+
+// A named pipe with no writer would hold the game's start for ever if it were opened to wait.
+TEST(UserSettingsFile, ANamedPipeWhereTheFileShouldBeIsNotWaitedOn) {
+    TempDataDir dir;
+    const std::string path = dir.file("settings.json");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    engine::Debug::Capture log;
+    EXPECT_EQ(UserSettingsFile::read(path), UserSettings{});
+    EXPECT_TRUE(warned(log, path));
 }
 
 // Whatever step of the replacement fails, the old file stays whole and no temporary is left.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -461,6 +462,16 @@ TEST_F(Persistence, ALaterDamagedFileReplacesTheOneKeptAside) {
         << "one copy kept, nothing else left behind";
 }
 
+// A named pipe with no writer, where the save should be: opened to wait, it would hold the
+// game's start for ever; it is moved aside like any other unreadable save.
+TEST_F(Persistence, ANamedPipeWhereTheSaveShouldBeIsMovedAsideWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(savePath().c_str(), 0600), 0);
+    engine::Debug::Capture log;
+    EXPECT_EQ(loadFresh(), Fields{});
+    EXPECT_FALSE(std::filesystem::exists(savePath()));
+    EXPECT_TRUE(std::filesystem::is_fifo(savePath() + ".damaged"));
+}
+
 TEST_F(Persistence, TheGoodFileIsClosedAfterLoading) {
     {
         engine::Engine e;
@@ -820,6 +831,67 @@ TEST_F(Persistence, SaveSetRefusesBadAssignmentsAndWritesNothing) {
                 EXPECT_EQ(TempDataDir::read(savePath()), before);
             }
         }
+    }
+}
+
+// A refused number says which numbers the field takes: the same range whether the value is not
+// a number at all or one the game cannot hold.
+TEST_F(Persistence, SaveSetNamesTheRangeOfTheFieldItRefuses) {
+    const struct {
+        const char* assignment;
+        const char* says;
+    } cases[] = {
+        {"money=abc", "overtake: money must be a whole number from 0 to 2147483647, not 'abc'\n"},
+        {"money=-1", "overtake: money must be a whole number from 0 to 2147483647, not '-1'\n"},
+        {"highScore=2147483648", "overtake: highScore must be a whole number from 0 to 2147483647, not '2147483648'\n"},
+        {"currentCarIndex=x", "overtake: currentCarIndex must be a whole number from 0 to 10, not 'x'\n"},
+        {"currentCarIndex=11", "overtake: currentCarIndex must be a whole number from 0 to 10, not '11'\n"},
+        {"postEffects=1.5", "overtake: postEffects must be a whole number from -2147483648 to 2147483647, not '1.5'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        const auto r = overtake({"save", "set", c.assignment, "--data-dir", dir.path().string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, c.says);
+    }
+}
+
+// A command whose save fails ends with status 1 and says so last, after its report or picture:
+// the file lags behind the run. A folder where the temporary file goes makes every save fail,
+// for root too; a command that never saves is not touched by it.
+TEST_F(Persistence, ACommandWhoseSaveFailedEndsWithStatusOne) {
+    PlayerData_Storage d;
+    d.money = 12;
+    writeRecord(savePath(), d);
+    const auto before = TempDataDir::read(savePath());
+    std::filesystem::create_directory(savePath() + ".tmp");
+    const std::string data = dir.path().string();
+    const std::string report = dir.file("report.json");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {"a time attack run to its crash menu", {"sim", "--mode", "time-attack", "--seconds", "30", "--report", report}, 1},
+        {"a picture after the crash menu", {"shot", dir.file("end.png"), "--mode", "time-attack", "--at", "30"}, 1},
+        {"save set", {"save", "set", "money=3"}, 1},
+        {"a run too short to save", {"sim", "--seconds", "1", "--report", report}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(report);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", data});
+        const auto r = overtake(args);
+        EXPECT_EQ(r.exitCode, c.status) << r.err;
+        const std::string last = "overtake: the save file could not be written\n";
+        EXPECT_EQ(r.err.size() >= last.size() && r.err.compare(r.err.size() - last.size(), last.size(), last) == 0,
+                  c.status == 1)
+            << r.err;
+        if (c.args[0] == std::string("sim")) {
+            EXPECT_TRUE(std::filesystem::exists(report)) << "the report is written all the same";
+        }
+        EXPECT_EQ(TempDataDir::read(savePath()), before);
     }
 }
 

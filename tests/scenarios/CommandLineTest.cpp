@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/Process.h"
 #include "support/RunCommand.h"
 #include "support/TempDataDir.h"
 
@@ -130,6 +131,9 @@ TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
         {"a sound file in no folder", "sim --seconds 600 --audio-out /no/such/folder/a.wav", 2,
          "--audio-out: no folder '/no/such/folder' to write"},
         {"a sound file where nothing can be written", "sim --audio-out /proc/a.wav", 2, "--audio-out: cannot write"},
+        // Its header counts the bytes in 32 bits: a day of sound would wrap around to a short file.
+        {"a sound file longer than a WAV holds", "sim --seconds 86400 --audio-out a.wav", 2,
+         "overtake: --audio-out: a WAV file holds at most 22369 s of the run's sound; ask for fewer --seconds"},
         {"play with no display", "play", 1,
          "overtake: no display to open a window on (DISPLAY is not set); use `overtake shot` or `overtake sim` "
          "headless"},
@@ -223,6 +227,12 @@ TEST(CommandLineTest, ADamagedDataFileStopsEveryCommandNamingTheFileAndKey) {
          "cars.json is a folder, not a file"},
         {"a missing file", "themes.json", [](const std::filesystem::path& file) { std::filesystem::remove(file); },
          "overtake: themes.json: cannot open"},
+        {"a link to nothing", "maps.json",
+         [](const std::filesystem::path& file) {
+             std::filesystem::remove(file);
+             std::filesystem::create_symlink(file.string() + ".gone", file);
+         },
+         "maps.json (No such file or directory)"},
     };
     const char* commands[] = {"sim --seconds 0.1", "shot out.png", "save show", "save set money=1", "play"};
     const std::filesystem::path source = OVERTAKE_DATA_DIR;
@@ -265,6 +275,87 @@ TEST(CommandLineTest, ADataFolderThatIsAFileIsAWrongArgument) {
         std::string content;
         std::getline(std::ifstream(file), content);
         EXPECT_EQ(content, "keep me");
+    }
+}
+
+// An output that a full disk cuts short fails the command (status 1, one line naming it) rather
+// than ending as if it were written: the files are links to /dev/full, standard output is
+// /dev/full itself.
+TEST(CommandLineTest, AnOutputCutShortByAFullDiskFailsTheCommand) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    struct Case {
+        const char* name;
+        const char* args;  // FULL stands for a file on the full disk
+        bool stdoutFull;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a picture", "shot FULL.png", false, "overtake: cannot write picture "},
+        {"a script's picture", "shot ok.png --at 0.5 --script SCRIPT", false, "overtake: cannot write picture "},
+        {"a report file", "sim --seconds 0.5 --report FULL.json", false, "overtake: cannot write the report "},
+        {"a report on standard output", "sim --seconds 0.5 --report -", true,
+         "overtake: cannot write the report to standard output: No space left on device"},
+        {"the save data on standard output", "save show", true,
+         "overtake: cannot write the save data to standard output: No space left on device"},
+    };
+    testsupport::TempDataDir dir;
+    const std::string full = dir.file("full");
+    std::filesystem::create_symlink("/dev/full", full + ".png");
+    std::filesystem::create_symlink("/dev/full", full + ".json");
+    std::ofstream(dir.file("run.txt")) << "0.1 shot " << full << ".png\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string args = c.args;
+        if (const auto at = args.find("FULL"); at != std::string::npos) args.replace(at, 4, full);
+        if (const auto at = args.find("SCRIPT"); at != std::string::npos) args.replace(at, 6, dir.file("run.txt"));
+        if (const auto at = args.find("ok.png"); at != std::string::npos) args.replace(at, 6, dir.file("ok.png"));
+        args += " --data-dir " + dir.path().string();
+        // Through a shell, for the redirection; no word here has a blank or a quote.
+        const std::string line = std::string(OVERTAKE_EXE) + " " + args + (c.stdoutFull ? " > /dev/full" : "");
+        const auto r = testsupport::runProcess({"/bin/sh", "-c", line});
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// A script on a pipe (`--script <(...)`, or /dev/stdin) can be read only once: shot checks the
+// script's pictures and plays the script from that one reading.
+TEST(CommandLineTest, AScriptOnAPipeIsPlayedWhole) {
+    testsupport::TempDataDir dir;
+    const std::string early = dir.file("early.png");
+    const std::string line = "printf '0.5 shot " + early + "\\n' | " + OVERTAKE_EXE + " shot " + dir.file("last.png") +
+                             " --at 1 --script /dev/stdin --data-dir " + dir.path().string();
+    const auto r = testsupport::runProcess({"/bin/sh", "-c", line});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(early)) << "the script's own picture";
+    EXPECT_TRUE(std::filesystem::exists(dir.file("last.png")));
+}
+
+// An output named by a link to a file not made yet goes where the link points, and the link
+// stays: checking beforehand that the file can be written must not remove the link.
+TEST(CommandLineTest, AnOutputThroughALinkToAFileNotYetMadeKeepsTheLink) {
+    testsupport::TempDataDir dir;
+    std::filesystem::create_directory(dir.path() / "out");
+    const struct {
+        const char* name;
+        const char* args;  // LINK is the link's path
+        const char* ending;
+    } cases[] = {
+        {"a report", "sim --seconds 0.5 --report LINK", ".json"},
+        {"a picture", "shot LINK --at 0.1", ".png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = (dir.path() / "out" / (std::string("made") + c.ending)).string();
+        const std::string link = dir.file(std::string("link") + c.ending);
+        std::filesystem::create_symlink(target, link);
+        std::string args = c.args;
+        args.replace(args.find("LINK"), 4, link);
+        const auto r = runOvertake(args + " --data-dir " + dir.path().string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_GT(std::filesystem::file_size(target), 0u);
     }
 }
 
