@@ -11,8 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SenderEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -265,6 +267,58 @@ TEST(DrivingSceneTest, ResetButtonPutsTheCarBackOnTheCentreLine) {
     rig.seconds(1.0);
     EXPECT_NEAR(rig.position().x, 0.0f, 0.05f);
     EXPECT_GT(rig.up().y, 0.99f);
+}
+
+// The car's own ground check decides whether it may drive: with the real car's colliders and
+// the real road, a car on its roof or in the air gets neither drive nor input events, however
+// hard the gas is held, until the reset button stands it back on the road.
+TEST(DrivingSceneTest, CarOffItsWheelsNeitherDrivesNorReportsUntilTheResetStandsItUp) {
+    struct Case {
+        const char* name;
+        glm::vec3 offset;  // from where the car stands at rest
+        glm::quat rotation;
+    };
+    const std::vector<Case> cases = {
+        {"on its roof beside the road", {4.0f, 0.5f, 0.0f}, engine::euler(0.0f, 30.0f, 180.0f)},
+        {"in the air", {0.0f, 8.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveRig rig(DriveRig::emptyRoad());
+        rig.seconds(0.5);
+        auto* physics = rig.car().getComponent<game::PlayerCarPhysics>();
+        int events = 0;
+        auto count = [&](engine::Component*, const engine::EventArgs&) { ++events; };
+        for (engine::SenderEvent* e : {&physics->OnIsAccelerating, &physics->OnIsNotAccelerating,
+                                       &physics->OnIsTurning, &physics->OnIsNotTurning})
+            e->subscribe(physics, count);
+        rig.frames(3);
+        ASSERT_GT(events, 0) << "standing on its wheels it reports every step";
+
+        const glm::vec3 rest = rig.position();
+        rig.car().transform().setPosition(rest + c.offset);
+        rig.car().transform().setRotation(c.rotation);
+        rig.body().setVelocity(glm::vec3(0.0f));
+        rig.body().setAngularVelocity(glm::vec3(0.0f));
+        rig.gas(1.0f);
+        rig.steer(1.0f);
+        events = 0;
+        rig.frames(6);
+        EXPECT_EQ(events, 0);
+        EXPECT_NEAR(rig.body().velocity().z, 0.0f, 0.05f) << "no drive";
+        rig.gas(0.0f);
+        rig.steer(0.0f);
+
+        ASSERT_TRUE(engine::EventSystem::current().click("ResetButton"));
+        rig.seconds(1.0);
+        EXPECT_NEAR(rig.position().x, 0.0f, 0.05f);
+        EXPECT_NEAR(rig.position().z, rest.z, 0.5f);
+        EXPECT_GT(rig.up().y, 0.99f);
+        EXPECT_GT(rig.forward().z, 0.99f);
+        rig.gas(1.0f);
+        rig.seconds(1.0);
+        EXPECT_GT(rig.body().velocity().z, 2.0f) << "drives again";
+    }
 }
 
 TEST(DrivingSceneTest, RunOptionsReachTheSaveDataForThisRunOnly) {

@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "content/scenes/TrafficContactCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/traffic/TrafficCarPhysics.h"
 #include "game/traffic/TrafficCarPoolSpawner.h"
+#include "game/vehicle/PlayerCarPhysics.h"
 #include "game/world/ObjectPoolingMaster.h"
 #include "game/world/RoadDestroy.h"
 #include "support/DriveRig.h"
@@ -86,6 +90,51 @@ TEST(TrafficScenarioTest, ThreeMinutesOfATwoWayNightRunReuseThePoolAndClearPasse
     EXPECT_TRUE(sawOncoming && sawWithUs);
     EXPECT_GT(spawner->spawned(), 100u);
     EXPECT_LE(rig.car().getComponent<content::TrafficContactCounter>()->contacts(), 3u) << "at most one a minute";
+}
+
+// The real pool, lanes and car templates together: every car on the road faces its lane's way
+// and was given its lane's share of the player's top acceleration when the pool placed it.
+TEST(TrafficScenarioTest, EachCarOnTheRoadFacesItsLanesWayAtItsLanesSpeed) {
+    struct Case {
+        const char* road;
+        bool oncomingLeft;  // lanes left of the centre carry oncoming cars
+    };
+    const std::vector<Case> cases = {{"two-way", true}, {"one-way", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        DriveRig::Options o;
+        o.run.road = c.road;
+        o.run.seed = 3;
+        DriveRig rig(o);
+        auto* spawner = dynamic_cast<game::TrafficCarPoolSpawner*>(game::ObjectPoolingMaster::Instance);
+        ASSERT_NE(spawner, nullptr);
+        const float top = rig.car().getComponent<game::PlayerCarPhysics>()->accelSpeed;
+        ASSERT_GT(top, 0.0f);
+        rig.gas(1.0f);
+        rig.seconds(8.0);
+        int oncoming = 0, withUs = 0;
+        for (const engine::GameObject* car : spawner->gameObjectPool) {
+            if (!car->activeInHierarchy()) continue;
+            const float idle = car->getComponent<game::TrafficCarPhysics>()->idleSpeed;
+            if (idle == 0.0f) continue;  // hit by the player: it lost its drive
+            const float x = car->transform().position().x;
+            SCOPED_TRACE("car at x " + std::to_string(x));
+            const bool towardUs = c.oncomingLeft && x < 0.0f;
+            if (towardUs) {
+                ++oncoming;
+                EXPECT_LT(car->transform().forward().z, -0.9f);
+                EXPECT_GE(idle, top / 20.0f * 0.9999f);
+                EXPECT_LE(idle, top / 18.0f * 1.0001f);
+            } else {
+                ++withUs;
+                EXPECT_GT(car->transform().forward().z, 0.9f);
+                EXPECT_GE(idle, top * 0.25f * 0.9999f);
+                EXPECT_LE(idle, top / 3.0f * 1.0001f);
+            }
+        }
+        EXPECT_GT(withUs, 0);
+        if (c.oncomingLeft) EXPECT_GT(oncoming, 0);
+    }
 }
 
 }  // namespace scenarios_traffic_scenario_test
