@@ -742,6 +742,43 @@ TEST(FuelPointer, CansMadeAfterTheSearchAreNeverPointedAt) {
     EXPECT_EQ(r.pointerObj->transform().position(), before) << "no active can it knows: left as it was";
 }
 
+TEST(FuelPointer, WithSeveralCansOnTheRoadTheLastInItsListDecides) {
+    // Ahead: a can far up the road. Passed: a can the pointer, 10 up the road, has gone by.
+    struct Case {
+        const char* name;
+        bool firstAhead;  // the first of the two in the pointer's list
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"ahead, then passed: hidden, still pointing at the one ahead", true, false},
+        {"passed, then ahead: shown, pointing at the one ahead", false, true},
+    };
+    const glm::vec3 ahead(0.0f, 2.0f, 100.0f), passed(0.0f, 2.0f, 5.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanRun r({.pointer = true});
+        auto* arrow = r.pointerObj->findChild("Arrow")->getComponent<engine::MeshRenderer>();
+        r.run.frames(2 * 64 + 1, kFrame);
+        const auto& watched = r.pointer->getFuelObjects();
+        ASSERT_GE(watched.size(), 2u);
+        for (GameObject* can : r.activeCans()) can->setActive(false);
+        GameObject& first = watched[0]->gameObject();
+        GameObject& second = watched[1]->gameObject();
+        first.transform().setPosition(c.firstAhead ? ahead : passed);
+        second.transform().setPosition(c.firstAhead ? passed : ahead);
+        first.setActive(true);
+        second.setActive(true);
+        r.run.frames(30, kFrame);
+        EXPECT_EQ(arrow->enabled(), c.shown);
+        EXPECT_EQ(r.pointer->getTargetFuelObject(), &second) << "the last active can processed";
+        const glm::vec3 car = r.run.car->transform().position();
+        const glm::vec3 toPointer = r.pointerObj->transform().position() - (car + glm::vec3(0.0f, 1.0f, 0.0f));
+        EXPECT_NEAR(glm::length(toPointer), 10.0f, 1e-3f);
+        EXPECT_GT(glm::dot(glm::normalize(toPointer), glm::normalize(ahead - car)), 0.99f)
+            << "placed by the can that passed the ahead test";
+    }
+}
+
 TEST(FuelPointer, NeverTurnsToANaNRotation) {
     struct Case {
         const char* name;

@@ -380,6 +380,46 @@ TEST(RunLifecycle, ASecondContinueHoldsTheCarUntilItsOwnCountdownEnds) {
     EXPECT_EQ(run.engine.routineCount(), 0u);
 }
 
+TEST(RunLifecycle, AfterAContinueEachSourceEndsTheRunAgain) {
+    struct Case {
+        const char* name;
+        bool timeAttack;
+        End first, second;
+        int health, time, fuel;  // end events expected over both ends
+    };
+    const std::vector<Case> cases = {
+        {"wrecked twice", false, End::Wreck, End::Wreck, 2, 0, 0},
+        {"dry twice", false, End::Fuel, End::Fuel, 0, 0, 2},
+        {"out of time twice", true, End::Time, End::Time, 0, 2, 0},
+        {"dry, then wrecked", true, End::Fuel, End::Wreck, 1, 0, 1},
+        {"out of time, then dry", true, End::Time, End::Fuel, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunScene::Options o = liveRun(c.timeAttack);
+        o.ads = true;
+        RunScene run(o);
+        EndCounts ends(*run.manager);
+        run.frames(1, kFrame);
+        bringAbout(run, c.first);
+        ASSERT_EQ(ends.total(), 1);
+        run.frames(128, kFrame);  // the crash menu is open
+        run.manager->ContinueADSButton();
+        ASSERT_FALSE(run.manager->gameHasEnded);
+        run.frames(64 * 4 + 1, kFrame);  // the continue countdown
+        ASSERT_FALSE(run.body->isKinematic());
+        bringAbout(run, c.second);
+        EXPECT_TRUE(run.manager->gameHasEnded);
+        EXPECT_FALSE(run.manager->gameIsResumed);
+        EXPECT_EQ(run.physics->accelSpeed, 0.0f);
+        run.frames(64, kFrame);
+        EXPECT_EQ(ends.health, c.health);
+        EXPECT_EQ(ends.time, c.time);
+        EXPECT_EQ(ends.fuel, c.fuel);
+        EXPECT_FALSE(run.continueButton->interactable()) << "no second continue";
+    }
+}
+
 TEST(RunLifecycle, AContinueWithPartsMissingDoesTheRestAndSaysWhatIsMissing) {
     struct Case {
         const char* name;

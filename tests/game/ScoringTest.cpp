@@ -324,6 +324,47 @@ TEST(RunScore, OncomingTimeOnlyOnATwoWayRoadLeftOfTheCentreLine) {
     }
 }
 
+TEST(RunScore, KeepsCountingDuringTheCountdownAndAfterTheEnd) {
+    // The score never looks at the run's flags: a car held by the countdown, or rolling on after
+    // the end, still earns oncoming time and, slow, hears OnLowSpeed on every step.
+    struct Case {
+        const char* name;
+        bool ended;  // false: still in the first countdown
+        float speed;
+        float highTimer;
+        int low;
+    };
+    const std::vector<Case> cases = {
+        {"held by the countdown", false, 0.0f, 0.0f, 25},
+        {"rolling on after the end, fast", true, 120.0f, 0.5f, 0},
+        {"rolling on after the end, slow", true, 30.0f, 0.0f, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunScene::Options o;
+        o.twoWay = true;
+        o.carAt = {-3.0f, 0.5f, 0.0f};
+        o.countdown = c.ended ? 0 : 3;
+        RunScene run(o);
+        run.frames(1);
+        if (c.ended) {
+            run.fuel->fuel = 0.0f;
+            run.frames(1);
+            ASSERT_TRUE(run.manager->gameHasEnded);
+        }
+        ASSERT_FALSE(run.manager->gameIsResumed);
+        int low = 0;
+        run.score->OnLowSpeed.subscribe(nullptr, [&](engine::Component*, const engine::EventArgs&) { ++low; });
+        const float oncomingBefore = run.score->onComingTimer();
+        if (c.speed > 0.0f) run.setSpeed(c.speed);
+        run.frames(25);
+        EXPECT_NEAR(run.score->onComingTimer() - oncomingBefore, 0.5f, 1e-4f);
+        EXPECT_NEAR(run.score->highSpeedTimer(), c.highTimer, 1e-4f);
+        EXPECT_EQ(low, c.low);
+        EXPECT_GT(run.score->currentScore(), 0.0f);
+    }
+}
+
 TEST(RunScore, BankedTotalsAreReturnedRoundedHalvesToEven) {
     RunScene run;
     run.frames(1);
