@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <locale>
+#include <string_view>
 
 namespace engine {
 
@@ -95,7 +96,16 @@ std::string NumberFormat::format(double value, int decimals, char separator) {
 
 std::string NumberFormat::general(float value) {
     char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    // The shortest text picks an exponent as soon as it saves a character ("1e+05" for 100000),
+    // where the screen's general format keeps plain digits for exponents from -4 to 6.
+    const std::string_view shortest(buf, static_cast<size_t>(result.ptr - buf));
+    if (const size_t e = shortest.find('e'); e != std::string_view::npos) {
+        int exponent = 0;
+        const char* digits = shortest.data() + e + (shortest[e + 1] == '+' ? 2 : 1);
+        std::from_chars(digits, shortest.data() + shortest.size(), exponent);
+        if (exponent > -5 && exponent < 7) result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    }
     return withSeparator(std::string(buf, result.ptr));
 }
 

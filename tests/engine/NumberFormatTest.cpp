@@ -105,6 +105,19 @@ TEST(NumberFormat, GeneralIsTheShortestTextOfTheFloat) {
     EXPECT_EQ(NumberFormat::general(0.0f), "0");
 }
 
+TEST(NumberFormat, GeneralKeepsPlainDigitsUntilTheExponentPassesSix) {
+    Separator dot('.');
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {100000.0f, "100000"},  {200000.0f, "200000"}, {1000000.0f, "1000000"}, {-3000000.0f, "-3000000"},
+        {110000.0f, "110000"},  {9999999.0f, "9999999"}, {0.0001f, "0.0001"},  {-0.0002f, "-0.0002"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NumberFormat::general(c.value), c.text) << c.value;
+}
+
 TEST(NumberFormat, TheLocalesSeparatorReplacesThePoint) {
     Separator comma(',');
     EXPECT_EQ(NumberFormat::fixed(20.0, 1), "20,0");
