@@ -244,6 +244,28 @@ TEST(ChaseCamera, BurstJittersOncePerFrameForItsDuration) {
     }
 }
 
+TEST(ChaseCamera, DecreaseFactorSetsHowFastABurstRunsDown) {
+    // A burst lasts its duration divided by decreaseFactor: each case lasts four frames.
+    struct Case {
+        float decreaseFactor;
+        float duration;
+    };
+    const Case cases[] = {{2.0f, 8.0f / 64.0f}, {0.5f, 2.0f / 64.0f}, {1.0f, 4.0f / 64.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decreaseFactor);
+        CameraRig rig({.car = false, .duration = c.duration});
+        rig.camera->setDecreaseFactor(c.decreaseFactor);
+        rig.engine.frame(kFrame);
+        rig.condition->OnCollision.raise();  // the first jitter, at once
+        int frames = 0;
+        while (rig.engine.routineCount() > 0 && frames < 20) {
+            rig.engine.frame(kFrame);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 4);
+    }
+}
+
 TEST(ChaseCamera, NegativeDurationOnlyPullsBack) {
     CameraRig rig({.car = false, .cameraAt = {1, 0, 0}});
     rig.engine.frame(kFrame);
