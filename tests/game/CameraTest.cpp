@@ -8,9 +8,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Noise.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameExecutionOrder.h"
 #include "game/camera/CameraCustomController.h"
@@ -369,6 +372,24 @@ TEST(TraumaShake, StrengthFollowsTheExponentAndRecoversLinearly) {
     }
     EXPECT_TRUE(axesDiffer);
     EXPECT_EQ(rig.shake->trauma, 0.0f);  // gone within 0.5 s at recoverySpeed 1
+}
+
+TEST(TraumaShake, SixNoiseChannelsDriveThePoseAxisByAxisInDegrees) {
+    ShakeRig rig;
+    rig.shake->maximumTranslationShake = {1.0f, 2.0f, 3.0f};
+    rig.shake->maximumAngularShake = {10.0f, 20.0f, 30.0f};
+    rig.shake->InduceStress(1.0f);
+    for (int f = 0; f < 3; ++f) {
+        const float s = rig.shake->shake();
+        rig.engine.frame(kFrame);
+        SCOPED_TRACE(f);
+        const float t = engine::Time::time() * rig.shake->frequency;
+        auto n = [&](float a) { return 2.0f * engine::Noise::perlin(rig.shake->seed + a, t) - 1.0f; };
+        expectNear(rig.shake->transform().localPosition(), glm::vec3(1.0f * n(0), 2.0f * n(1), 3.0f * n(2)) * s, 1e-5f);
+        const glm::quat expected = engine::euler(10.0f * s * n(3), 20.0f * s * n(4), 30.0f * s * n(5));
+        EXPECT_GT(std::abs(glm::dot(rig.shake->transform().localRotation(), expected)), 1.0f - 1e-6f);
+        EXPECT_NE(rig.shake->transform().localRotation(), glm::quat(1, 0, 0, 0));
+    }
 }
 
 TEST(TraumaShake, AtRestItSitsAtItsParentsOrigin) {
