@@ -19,6 +19,7 @@
 #include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "support/DriveRig.h"
+#include "support/FrontEnd.h"
 
 namespace scenarios_car_effects_test {
 
@@ -98,6 +99,21 @@ TEST(CarEffectsTest, ATrafficCarKeepsItsLightsThroughEveryAppearanceFromThePool)
         EXPECT_GT(back, 0) << "no traffic car came back from the pool in the run";
         EXPECT_EQ(wrong, 0);
     }
+}
+
+TEST(CarEffectsTest, TheTrafficBehindTheMainMenuDrivesWithItsLightsOff) {
+    testsupport::FrontEnd fe;
+    int seen = 0;
+    for (int i = 0; i < 10; ++i) {
+        fe.seconds(1.0);
+        for (auto* t : GameObject::findObjectsOfType<game::TrafficCarVFX>(false)) {
+            if (!t->carHeadLights) continue;  // not started yet
+            ++seen;
+            EXPECT_FALSE(t->carHeadLights->activeSelf()) << t->gameObject().name();
+            EXPECT_FALSE(t->carTailLights->activeSelf()) << t->gameObject().name();
+        }
+    }
+    EXPECT_GT(seen, 0) << "no traffic car came out behind the menu";
 }
 
 TEST(CarEffectsTest, AHitShowsDebrisAndFromThirtyHealthOnTheSmoke) {
