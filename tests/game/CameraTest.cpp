@@ -136,6 +136,41 @@ TEST(ChaseCamera, FollowsHeightAndDistanceButStaysOverTheCentreLine) {
     EXPECT_EQ(rig.camera->transform().rotation(), rig.tilt);  // never turned
 }
 
+TEST(ChaseCamera, OutOfRangeLerpFactorsAreClampedToZeroAndOne) {
+    struct Case {
+        const char* name;
+        float lerpspeed, shakeLerp;
+        float followShare;  // of the gap closed by one step
+        float jitterLimit;  // largest first jitter of a hit burst
+    };
+    const Case cases[] = {
+        {"negative", -0.5f, -1.0f, 0.0f, 0.0f},
+        {"above one", 1.5f, 2.0f, 1.0f, 0.1f},
+        {"in range", 0.5f, 0.6f, 0.5f, 0.06f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraRig rig({.cameraAt = {0, 0, 0}, .carAt = {0, 1, 10}, .offset2 = {0, 2, -6}});
+        rig.camera->setLerpspeed(c.lerpspeed);
+        rig.camera->setShakeLerp(c.shakeLerp);
+        rig.engine.frame(kStep);
+        expectNear(rig.camPos(), glm::vec3(0, 3, 4) * c.followShare, 1e-5f);
+        const glm::vec3 before = rig.camPos();
+        float largest = 0.0f;
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            engine::Random::initState(seed);
+            rig.camera->transform().setPosition(before);
+            rig.camera->startRoutine(rig.camera->ShakeCameraOnceCorout(1.0f, 0.1f));
+            largest = std::max(largest, glm::length(rig.camPos() - before));
+            rig.engine.stopRoutines(*rig.camera);
+        }
+        EXPECT_LE(largest, c.jitterLimit + 1e-6f);
+        if (c.jitterLimit > 0.0f) {
+            EXPECT_GT(largest, c.jitterLimit * 0.5f);
+        }
+    }
+}
+
 TEST(ChaseCamera, WithoutCarOrConditionTheSceneRunsAndNothingShakes) {
     engine::Debug::Capture log;
     CameraRig rig({.car = false, .condition = false, .cameraAt = {1, 2, 3}});
