@@ -8,9 +8,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Noise.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameExecutionOrder.h"
 #include "game/camera/CameraCustomController.h"
@@ -133,6 +136,41 @@ TEST(ChaseCamera, FollowsHeightAndDistanceButStaysOverTheCentreLine) {
     EXPECT_EQ(rig.camera->transform().rotation(), rig.tilt);  // never turned
 }
 
+TEST(ChaseCamera, OutOfRangeLerpFactorsAreClampedToZeroAndOne) {
+    struct Case {
+        const char* name;
+        float lerpspeed, shakeLerp;
+        float followShare;  // of the gap closed by one step
+        float jitterLimit;  // largest first jitter of a hit burst
+    };
+    const Case cases[] = {
+        {"negative", -0.5f, -1.0f, 0.0f, 0.0f},
+        {"above one", 1.5f, 2.0f, 1.0f, 0.1f},
+        {"in range", 0.5f, 0.6f, 0.5f, 0.06f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraRig rig({.cameraAt = {0, 0, 0}, .carAt = {0, 1, 10}, .offset2 = {0, 2, -6}});
+        rig.camera->setLerpspeed(c.lerpspeed);
+        rig.camera->setShakeLerp(c.shakeLerp);
+        rig.engine.frame(kStep);
+        expectNear(rig.camPos(), glm::vec3(0, 3, 4) * c.followShare, 1e-5f);
+        const glm::vec3 before = rig.camPos();
+        float largest = 0.0f;
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            engine::Random::initState(seed);
+            rig.camera->transform().setPosition(before);
+            rig.camera->startRoutine(rig.camera->ShakeCameraOnceCorout(1.0f, 0.1f));
+            largest = std::max(largest, glm::length(rig.camPos() - before));
+            rig.engine.stopRoutines(*rig.camera);
+        }
+        EXPECT_LE(largest, c.jitterLimit + 1e-6f);
+        if (c.jitterLimit > 0.0f) {
+            EXPECT_GT(largest, c.jitterLimit * 0.5f);
+        }
+    }
+}
+
 TEST(ChaseCamera, WithoutCarOrConditionTheSceneRunsAndNothingShakes) {
     engine::Debug::Capture log;
     CameraRig rig({.car = false, .condition = false, .cameraAt = {1, 2, 3}});
@@ -244,6 +282,28 @@ TEST(ChaseCamera, BurstJittersOncePerFrameForItsDuration) {
     }
 }
 
+TEST(ChaseCamera, DecreaseFactorSetsHowFastABurstRunsDown) {
+    // A burst lasts its duration divided by decreaseFactor: each case lasts four frames.
+    struct Case {
+        float decreaseFactor;
+        float duration;
+    };
+    const Case cases[] = {{2.0f, 8.0f / 64.0f}, {0.5f, 2.0f / 64.0f}, {1.0f, 4.0f / 64.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decreaseFactor);
+        CameraRig rig({.car = false, .duration = c.duration});
+        rig.camera->setDecreaseFactor(c.decreaseFactor);
+        rig.engine.frame(kFrame);
+        rig.condition->OnCollision.raise();  // the first jitter, at once
+        int frames = 0;
+        while (rig.engine.routineCount() > 0 && frames < 20) {
+            rig.engine.frame(kFrame);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 4);
+    }
+}
+
 TEST(ChaseCamera, NegativeDurationOnlyPullsBack) {
     CameraRig rig({.car = false, .cameraAt = {1, 0, 0}});
     rig.engine.frame(kFrame);
@@ -347,6 +407,24 @@ TEST(TraumaShake, StrengthFollowsTheExponentAndRecoversLinearly) {
     }
     EXPECT_TRUE(axesDiffer);
     EXPECT_EQ(rig.shake->trauma, 0.0f);  // gone within 0.5 s at recoverySpeed 1
+}
+
+TEST(TraumaShake, SixNoiseChannelsDriveThePoseAxisByAxisInDegrees) {
+    ShakeRig rig;
+    rig.shake->maximumTranslationShake = {1.0f, 2.0f, 3.0f};
+    rig.shake->maximumAngularShake = {10.0f, 20.0f, 30.0f};
+    rig.shake->InduceStress(1.0f);
+    for (int f = 0; f < 3; ++f) {
+        const float s = rig.shake->shake();
+        rig.engine.frame(kFrame);
+        SCOPED_TRACE(f);
+        const float t = engine::Time::time() * rig.shake->frequency;
+        auto n = [&](float a) { return 2.0f * engine::Noise::perlin(rig.shake->seed + a, t) - 1.0f; };
+        expectNear(rig.shake->transform().localPosition(), glm::vec3(1.0f * n(0), 2.0f * n(1), 3.0f * n(2)) * s, 1e-5f);
+        const glm::quat expected = engine::euler(10.0f * s * n(3), 20.0f * s * n(4), 30.0f * s * n(5));
+        EXPECT_GT(std::abs(glm::dot(rig.shake->transform().localRotation(), expected)), 1.0f - 1e-6f);
+        EXPECT_NE(rig.shake->transform().localRotation(), glm::quat(1, 0, 0, 0));
+    }
 }
 
 TEST(TraumaShake, AtRestItSitsAtItsParentsOrigin) {

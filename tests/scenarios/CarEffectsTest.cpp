@@ -2,6 +2,8 @@
 // wreck, trails that follow the car's speed and steering, and the continue putting out the smoke.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "game/scoring/RoadBonusScoreCalc.h"
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "support/DriveRig.h"
+#include "support/FrontEnd.h"
 
 namespace scenarios_car_effects_test {
 
@@ -64,6 +67,53 @@ TEST(CarEffectsTest, LightsAreOnForNightScenesOnlyOnTheCarAndEveryTrafficCar) {
         }
         EXPECT_GT(traffic, 0);
     }
+}
+
+TEST(CarEffectsTest, ATrafficCarKeepsItsLightsThroughEveryAppearanceFromThePool) {
+    struct Case {
+        const char* name;
+        const char* daytime;
+        bool on;
+    };
+    const Case cases[] = {{"night", "night", true}, {"day", "day", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveRig rig(at("ForestScene", c.daytime));
+        // A car counts as back from the pool once it has been seen switched off and then on again.
+        std::map<const game::TrafficCarVFX*, int> state;  // 1 seen on, 2 then off, 3 on again
+        int wrong = 0;
+        for (int f = 0; f < 60 * 40; ++f) {
+            rig.frames(1);
+            for (auto* t : GameObject::findObjectsOfType<game::TrafficCarVFX>(true)) {
+                if (!t->carHeadLights) continue;  // not started yet
+                int& s = state[t];
+                const bool out = t->gameObject().activeInHierarchy();
+                if (out && s == 0) s = 1;
+                else if (!out && s == 1) s = 2;
+                else if (out && s == 2) s = 3;
+                if (out && lit(*t) != c.on) ++wrong;
+                if (out && (t->carHeadLights->activeSelf() != t->carTailLights->activeSelf())) ++wrong;
+            }
+        }
+        const auto back = std::count_if(state.begin(), state.end(), [](const auto& kv) { return kv.second == 3; });
+        EXPECT_GT(back, 0) << "no traffic car came back from the pool in the run";
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(CarEffectsTest, TheTrafficBehindTheMainMenuDrivesWithItsLightsOff) {
+    testsupport::FrontEnd fe;
+    int seen = 0;
+    for (int i = 0; i < 10; ++i) {
+        fe.seconds(1.0);
+        for (auto* t : GameObject::findObjectsOfType<game::TrafficCarVFX>(false)) {
+            if (!t->carHeadLights) continue;  // not started yet
+            ++seen;
+            EXPECT_FALSE(t->carHeadLights->activeSelf()) << t->gameObject().name();
+            EXPECT_FALSE(t->carTailLights->activeSelf()) << t->gameObject().name();
+        }
+    }
+    EXPECT_GT(seen, 0) << "no traffic car came out behind the menu";
 }
 
 TEST(CarEffectsTest, AHitShowsDebrisAndFromThirtyHealthOnTheSmoke) {
