@@ -77,10 +77,9 @@ game::MainMenu& MainMenuCanvas::build(engine::Scene& scene, engine::GameObject& 
     engine::GameObject& mapScreen = MapScreenPanel::build(scene, canvasObj);
     mapScreen.setActive(false);
     engine::GameObject& showroom = ShowroomPanel::build(scene, canvasObj, mapScreen, carContainer);
-    engine::Button& back = W::button(showroom, "ShowroomBackButton", "BACK", glm::vec2(0, 0), glm::vec2(180, 56));
     // Over the car's card, which keeps to the left edge: on a wide or an upright screen too.
-    back.gameObject().getComponent<engine::RectTransform>()->place(glm::vec2(0.0f, 0.5f), glm::vec2(30, 300),
-                                                                   glm::vec2(180, 56));
+    const glm::vec2 left(0.0f, 0.5f);
+    engine::Button& back = W::button(showroom, "ShowroomBackButton", "BACK", left, left, glm::vec2(30, 300), glm::vec2(180, 56));
     back.gameObject().addComponent<engine::CancelButton>();
     auto& ret = showroom.addComponent<ShowroomReturn>();
     ret.showroom = &showroom;

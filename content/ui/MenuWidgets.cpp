@@ -65,8 +65,13 @@ engine::GameObject& MenuWidgets::screen(engine::GameObject& parent, const std::s
 
 engine::Button& MenuWidgets::button(engine::GameObject& parent, const std::string& name, const std::string& caption,
                                     glm::vec2 position, glm::vec2 size) {
+    return button(parent, name, caption, glm::vec2(0.5f), glm::vec2(0.5f), position, size);
+}
+
+engine::Button& MenuWidgets::button(engine::GameObject& parent, const std::string& name, const std::string& caption,
+                                    glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
     auto& g = node(parent, name);
-    place(g, glm::vec2(0.5f, 0.5f), position, size);
+    g.addComponent<engine::RectTransform>().place(anchor, pivot, position, size);
     panel(g, glm::vec4(0.16f, 0.20f, 0.27f, 0.95f), true);
     auto& b = g.addComponent<engine::Button>();
     auto& text = node(g, name + "Label");

@@ -38,6 +38,10 @@ public:
     // child "<name>Label".
     static engine::Button& button(engine::GameObject& parent, const std::string& name, const std::string& caption,
                                   glm::vec2 position, glm::vec2 size = {320.0f, 64.0f});
+    // The same, at an anchor of the parent's rectangle with its own pivot, for a button that
+    // keeps to an edge on any window shape.
+    static engine::Button& button(engine::GameObject& parent, const std::string& name, const std::string& caption,
+                                  glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
     static engine::Text& captionOf(engine::Button& button);
 };
 

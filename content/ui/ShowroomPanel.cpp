@@ -70,11 +70,9 @@ engine::GameObject& ShowroomPanel::build(engine::Scene&, engine::GameObject& can
     row.setAnchors(glm::vec2(0.0f, 0.0f), glm::vec2(1.0f, 0.0f));
     engine::Button& prev = W::button(foot, "CarPrevButton", "<", glm::vec2(-150, 0), glm::vec2(90, 64));
     engine::Button& next = W::button(foot, "CarNextButton", ">", glm::vec2(150, 0), glm::vec2(90, 64));
-    engine::Button& buy = W::button(foot, "BuyCarButton", "BUY", glm::vec2(0, 0), glm::vec2(240, 64));
-    engine::Button& go = W::button(foot, "NextButton", "NEXT", glm::vec2(0, 0), glm::vec2(240, 64));
-    for (engine::Button* b : {&buy, &go})
-        b->gameObject().getComponent<engine::RectTransform>()->place(glm::vec2(1.0f, 0.5f), glm::vec2(0.5f, 0.5f),
-                                                                     glm::vec2(-170, 0), glm::vec2(240, 64));
+    const glm::vec2 right(1.0f, 0.5f), centre(0.5f);
+    engine::Button& buy = W::button(foot, "BuyCarButton", "BUY", right, centre, glm::vec2(-170, 0), glm::vec2(240, 64));
+    engine::Button& go = W::button(foot, "NextButton", "NEXT", right, centre, glm::vec2(-170, 0), glm::vec2(240, 64));
     go.gameObject().addComponent<engine::DefaultButton>();  // never Buy: Return must not spend money
 
     // The eleven cars, their models stored inactive.
