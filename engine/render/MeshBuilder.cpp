@@ -17,31 +17,48 @@ MeshData& MeshBuilder::slot(const std::string& name) {
     return *last_;
 }
 
-void MeshBuilder::rawTriangle(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+// The unit normal of a face wound a, b, c; false for a degenerate one (the ridge of a prism).
+static bool faceNormal(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, glm::vec3& normal) {
     const glm::vec3 n = glm::cross(b - a, c - a);
     const float len = glm::length(n);
-    if (len < 1e-9f) return;  // degenerate (the ridge of a prism)
-    const glm::vec3 normal = n / len;
+    if (len < 1e-9f) return false;
+    normal = n / len;
+    return true;
+}
+
+template <size_t N, size_t I>
+void MeshBuilder::corners(MeshData& m, const glm::vec3 (&at)[N], const glm::vec3& normal, const uint32_t (&order)[I]) {
     const size_t base = m.vertices.size();
     // Grown in place and filled field by field: scene loads write a few hundred thousand of these.
-    m.vertices.resize(base + 3);
+    m.vertices.resize(base + N);
     Mesh::Vertex* v = m.vertices.data() + base;
-    v[0].position = a;
-    v[1].position = b;
-    v[2].position = c;
-    for (int i = 0; i < 3; ++i) v[i].normal = normal;  // uv 0 and colour 1 are the defaults
+    for (size_t i = 0; i < N; ++i) {
+        v[i].position = at[i];
+        v[i].normal = normal;  // uv 0 and colour 1 are the defaults
+    }
     const auto first = static_cast<uint32_t>(base);
-    const size_t at = m.indices.size();
-    m.indices.resize(at + 3);
-    m.indices[at] = first;
-    m.indices[at + 1] = first + 1;
-    m.indices[at + 2] = first + 2;
+    const size_t start = m.indices.size();
+    m.indices.resize(start + I);
+    for (size_t i = 0; i < I; ++i) m.indices[start + i] = first + order[i];
+}
+
+void MeshBuilder::rawTriangle(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    glm::vec3 normal;
+    if (faceNormal(a, b, c, normal)) corners(m, {a, b, c}, normal, {0, 1, 2});
 }
 
 void MeshBuilder::rawQuad(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
     const glm::vec3 pa = place(a), pb = place(b), pc = place(c), pd = place(d);
-    rawTriangle(m, pa, pb, pc);
-    rawTriangle(m, pa, pc, pd);
+    // A flat quad's halves have the same normal: they then share the diagonal's two corners, four
+    // vertices instead of six, each triangle drawn exactly as on its own.
+    glm::vec3 n0, n1;
+    const bool first = faceNormal(pa, pb, pc, n0), second = faceNormal(pa, pc, pd, n1);
+    if (first && second && n0 == n1) {
+        corners(m, {pa, pb, pc, pd}, n0, {0, 1, 2, 0, 2, 3});
+        return;
+    }
+    if (first) corners(m, {pa, pb, pc}, n0, {0, 1, 2});
+    if (second) corners(m, {pa, pc, pd}, n1, {0, 1, 2});
 }
 
 void MeshBuilder::triangle(const std::string& name, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
@@ -62,7 +79,7 @@ void MeshBuilder::flat(const std::string& slot, const glm::vec3& center, const g
 
 void MeshBuilder::box(const std::string& name, const glm::vec3& center, const glm::vec3& size, const glm::quat& rotation) {
     const glm::vec3 h = size * 0.5f;
-    auto c = [&](float sx, float sy, float sz) { return center + rotation * glm::vec3(sx * h.x, sy * h.y, sz * h.z); };
+    auto c = [&](float sx, float sy, float sz) { return center + turn(rotation, glm::vec3(sx * h.x, sy * h.y, sz * h.z)); };
     // Corners named by sign: n = negative, p = positive, in x y z order.
     const glm::vec3 nnn = c(-1, -1, -1), nnp = c(-1, -1, 1), npn = c(-1, 1, -1), npp = c(-1, 1, 1);
     const glm::vec3 pnn = c(1, -1, -1), pnp = c(1, -1, 1), ppn = c(1, 1, -1), ppp = c(1, 1, 1);

@@ -90,11 +90,19 @@ public:
     std::shared_ptr<Mesh> build();
 
 private:
-    glm::vec3 place(const glm::vec3& p) const { return origin_ + rotation_ * p; }
+    // Most frames and solids are not turned at all: skip the quaternion then (it would give the
+    // same point, bar the sign of a zero).
+    static glm::vec3 turn(const glm::quat& q, const glm::vec3& p) {
+        return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f ? p : q * p;
+    }
+    glm::vec3 place(const glm::vec3& p) const { return origin_ + turn(rotation_, p); }
     MeshData& slot(const std::string& name);
     void rawTriangle(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
     // Two triangles, corners placed in the current frame.
     void rawQuad(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d);
+    // Flat-shaded corners (already placed) and the triangles over them, as offsets into `at`.
+    template <size_t N, size_t I>
+    static void corners(MeshData& m, const glm::vec3 (&at)[N], const glm::vec3& normal, const uint32_t (&order)[I]);
     // Corners in order around a flat polygon, each with its UV, wound to face `normal`.
     void facingPolygon(MeshData& m, std::span<const glm::vec3> corners, std::span<const glm::vec2> uvs,
                        const glm::vec3& normal, const glm::vec4& color);
