@@ -1,6 +1,7 @@
 #include "engine/render/MeshBuilder.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -50,10 +51,11 @@ void MeshBuilder::rawTriangle(MeshData& m, const glm::vec3& a, const glm::vec3& 
 void MeshBuilder::rawQuad(MeshData& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
     const glm::vec3 pa = place(a), pb = place(b), pc = place(c), pd = place(d);
     // A flat quad's halves have the same normal: they then share the diagonal's two corners, four
-    // vertices instead of six, each triangle drawn exactly as on its own.
+    // vertices instead of six, each triangle drawn exactly as on its own. Same bits, not just equal
+    // values: -0 and +0 compare equal.
     glm::vec3 n0, n1;
     const bool first = faceNormal(pa, pb, pc, n0), second = faceNormal(pa, pc, pd, n1);
-    if (first && second && n0 == n1) {
+    if (first && second && std::memcmp(&n0, &n1, sizeof n0) == 0) {
         corners(m, {pa, pb, pc, pd}, n0, {0, 1, 2, 0, 2, 3});
         return;
     }
