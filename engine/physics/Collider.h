@@ -86,6 +86,7 @@ private:
     glm::vec3 worldShapePosition_{0.0f};  // shape centre in the world (mirrors Bullet's pose)
     glm::quat worldShapeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::mat3 worldToShape_{1.0f};  // inverse of worldShapeRotation_, for ray casts
+    bool unturned_ = true;          // worldToShape_ is the identity (road and roadside boxes)
     bool watched_ = false;          // its pose is checked for script moves at each sync
     bool boxShape_ = false;         // cached isBox()
     glm::vec3 halfExtents_{0.5f};   // cached shapeHalfExtents()

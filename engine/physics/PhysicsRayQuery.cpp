@@ -13,11 +13,15 @@ namespace engine {
 
 void PhysicsRayQuery::consider(Collider* c, Rigidbody* body) {
     if (!(mask_ & c->layerBit_)) return;
-    const glm::vec3 o = c->worldToShape_ * (origin_ - c->worldShapePosition_);
+    // Most fixed boxes are not turned: the identity would give the same vectors, bar the sign of a
+    // zero, which no test below tells apart.
+    const bool turned = !c->unturned_;
+    const glm::vec3 fromCentre = origin_ - c->worldShapePosition_;
+    const glm::vec3 o = turned ? c->worldToShape_ * fromCentre : fromCentre;
     const glm::vec3& h = c->halfExtents_;
     // The common case first: the ray starts inside (a wheel ray in its own car).
     if (c->boxShape_ && std::abs(o.x) <= h.x && std::abs(o.y) <= h.y && std::abs(o.z) <= h.z) return;
-    const glm::vec3 d = c->worldToShape_ * dir_;
+    const glm::vec3 d = turned ? c->worldToShape_ * dir_ : dir_;
     glm::vec3 n;
     const float t = c->boxShape_ ? raycastBox(o, d, h, maxDistance_, n) : c->raycastShape(o, d, maxDistance_, n);
     if (t < 0.0f) return;

@@ -195,6 +195,7 @@ struct PhysicsWorld::Impl {
         c.worldShapePosition_ = pos;
         c.worldShapeRotation_ = rot;
         c.worldToShape_ = glm::mat3_cast(glm::conjugate(rot));
+        c.unturned_ = c.worldToShape_ == glm::mat3(1.0f);
     }
 
     // The world boxes of a body's solid colliders, after it moved.
