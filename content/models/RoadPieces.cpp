@@ -149,8 +149,9 @@ void RoadPieces::dress(engine::GameObject& root, const Visuals::Baked& baked, fl
     box.setCenter(glm::vec3(0, -0.5f, length * 0.5f));
     box.setSize(glm::vec3(road.groundWidth, 1.0f, length));
     // The barriers keep cars on the road. Solid, on the default layer: traffic does not stop for
-    // them and they are nobody's ground. Taller and deeper than they look, so a car that hits one
-    // hard neither climbs it nor passes through.
+    // them. Far taller than they look and deeper too: a car pressed to one rolls onto its edge and
+    // can take off from the wall's top or from a car beside it, and a knee-high collider let it
+    // over onto the open ground; none rides this high.
     for (float side : {-1.0f, 1.0f}) {
         auto& wall = scene.createObject(side < 0.0f ? "BarrierLeft" : "BarrierRight", &root);
         wall.setLayer(engine::LayerMask::Default);

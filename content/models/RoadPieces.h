@@ -24,7 +24,7 @@ public:
     // The barriers' road faces stand at X = +-kBarrierInner, just past the gravel shoulder; their
     // colliders reach kBarrierHeight above the road and kBarrierDepth outward.
     static constexpr float kBarrierInner = 9.0f;
-    static constexpr float kBarrierHeight = 1.1f;
+    static constexpr float kBarrierHeight = 3.0f;
     static constexpr float kBarrierDepth = 1.0f;
 
     static const char* variantName(int variant);

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "game/world/RoadDestroy.h"
 #include "game/world/RoadSpawner.h"
+#include "content/models/RoadPieces.h"
 #include "support/DriveRig.h"
 
 namespace scenarios_drive_scenario_test {
@@ -102,6 +103,43 @@ TEST(DriveScenarioTest, FullLockIntoEitherBarrierAtSpeedKeepsTheCarUprightOnTheR
         EXPECT_GT(lowestUp, 0.9f) << "never on its side or roof";
         EXPECT_GT(lowestY, 0.3f) << "on the road, not below it";
         EXPECT_EQ(rig.position().x < 0.0f, c.steer < 0.0f);
+    }
+}
+
+
+// Weaving from barrier to barrier at speed among traffic in the high-riding rally car: pressed to
+// a barrier, or pushed there by a car it hit, it rolls onto its edge and takes off; the barrier
+// must still hold it on the road (these runs went over a knee-high wall and on across the open
+// ground).
+TEST(DriveScenarioTest, WeavingFromBarrierToBarrierAmongTrafficNeverTakesTheCarOverABarrier) {
+    struct Case {
+        int car;
+        double hold;  // seconds of full lock each way
+        unsigned seed;
+    };
+    const Case cases[] = {{6, 4.5, 3}, {6, 6.0, 2}, {6, 6.0, 4}};
+    for (const Case& c : cases) {
+        char trace[64];
+        std::snprintf(trace, sizeof trace, "car %d, %.1f s a side, seed %u", c.car, c.hold, c.seed);
+        SCOPED_TRACE(trace);
+        DriveRig::Options o;
+        o.run.car = c.car;
+        o.run.seed = c.seed;
+        DriveRig rig(o);
+        rig.gas(1.0f);
+        float side = 1.0f;
+        double turnAt = c.hold;  // from the scene's start: the first turn comes at once
+        float widest = 0.0f;
+        for (long i = 0; i < static_cast<long>(60.0 / DriveRig::kFrame); ++i) {
+            if (rig.time() >= turnAt) {
+                side = -side;
+                turnAt += c.hold;
+            }
+            rig.steer(side);
+            rig.frames(1);
+            widest = std::max(widest, std::abs(rig.position().x));
+        }
+        EXPECT_LT(widest, content::RoadPieces::kBarrierInner) << "the car went over a barrier";
     }
 }
 
