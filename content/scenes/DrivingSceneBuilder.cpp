@@ -63,8 +63,13 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     auto& light = sun.addComponent<engine::Light>(engine::Light::Type::Directional);
     light.intensity = tuning.light.intensity;
 
-    // The run configuration: flags and lighting from the save data, before anything starts.
-    scene.createObject("GameLevelSettings").addComponent<game::GameLevelSettings>();
+    // The run configuration: flags and lighting from the save data, before anything starts. A
+    // stored choice it does not know leaves these flags as they are, so the scene gives one of
+    // each pair (the save data's defaults): without them there would be no scenery or traffic.
+    auto& settings = scene.createObject("GameLevelSettings").addComponent<game::GameLevelSettings>();
+    settings.isEndless = true;
+    settings.isOneWay = true;
+    settings.isDay = true;
 
     // The road: a long first piece from behind the start to near where pieces are laid, so the
     // road ahead is complete from the first frame; then random pieces. The first piece switches

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/GameBoot.h"
+#include "app/Options.h"
 #include "content/scenes/SceneRegistry.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -30,6 +33,7 @@
 #include "game/camera/CameraCustomController.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scoring/GameLevelSettings.h"
+#include "game/traffic/TrafficCarPoolSpawner.h"
 #include "game/vehicle/PlayerCarPhysics.h"
 #include "game/vehicle/PlayerCarResetButton.h"
 #include "game/world/EnvironmentPoolSpawner.h"
@@ -37,6 +41,7 @@
 #include "game/world/RoadDestroy.h"
 #include "game/world/RoadSpawner.h"
 #include "support/DriveRig.h"
+#include "support/TempDataDir.h"
 
 namespace scenarios_driving_scene_test {
 
@@ -340,6 +345,50 @@ TEST(DrivingSceneTest, RunOptionsReachTheSaveDataForThisRunOnly) {
     ASSERT_NE(settings->sceneLight, nullptr);
     EXPECT_EQ(settings->sceneLight->type, engine::Light::Type::Directional);
     EXPECT_NEAR(settings->sceneLight->color.b, 0.73f, 1e-6f);
+}
+
+// A save file from elsewhere may hold a stored choice the game does not know (a mode 5, a road
+// condition -1, a time of day 2). Each such choice leaves the scene's own flags in place, so the
+// scene must give one of each pair: without them the road had no scenery and no traffic at all.
+TEST(DrivingSceneTest, AStoredChoiceTheGameDoesNotKnowLeavesAPlayableScene) {
+    struct Case {
+        const char* name;
+        int game::SaveManager::*field;
+        int value;
+    };
+    const Case cases[] = {
+        {"game mode 5", &game::SaveManager::currentGameModeIndex, 5},
+        {"road condition -1", &game::SaveManager::currentConditionIndex, -1},
+        {"time of day 2", &game::SaveManager::currentDayTimeIndex, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataDir dir;
+        engine::Application::setHeadless(true);
+        engine::Engine e;
+        app::CommonOptions common;
+        common.dataDir = dir.path().string();
+        common.network = "none";
+        app::GameBoot::prepare(e, common);
+        e.scenes().loadNow(0);
+        ASSERT_NE(game::SaveManager::Instance, nullptr);
+        game::SaveManager::Instance->*c.field = c.value;
+        e.scenes().loadNow("ForestScene");
+
+        const game::GameLevelSettings* settings = game::GameLevelSettings::Instance;
+        ASSERT_NE(settings, nullptr);
+        EXPECT_NE(settings->isEndless, settings->isTimeAttack) << "one mode";
+        EXPECT_NE(settings->isOneWay, settings->isTwoWay) << "one road condition";
+        EXPECT_NE(settings->isDay, settings->isNight) << "one time of day";
+        auto* scenery = find("EnvironmentPoolSpawner")->getComponent<game::EnvironmentPoolSpawner>();
+        EXPECT_FALSE(scenery->gameObjectPool.empty()) << "roadside scenery";
+
+        auto* traffic = dynamic_cast<game::TrafficCarPoolSpawner*>(game::ObjectPoolingMaster::Instance);
+        ASSERT_NE(traffic, nullptr);
+        engine::InputSystem::current().setAxisOverride("Vertical", 1.0f);
+        for (int i = 0; i < 10 * 60; ++i) e.frame(DriveRig::kFrame);
+        EXPECT_GT(traffic->spawned(), 0u) << "traffic on the road";
+    }
 }
 
 TEST(DrivingSceneTest, CameraFollowsBehindAndAboveTheCarOverTheCentreLine) {
