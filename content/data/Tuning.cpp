@@ -88,6 +88,12 @@ Tuning Tuning::fromJson(const DataValue& j) {
         r->read("groundWidth", t.road.groundWidth, 1.0, 1000.0);
         r->read("distancePlayerSpawnPoint", t.road.distancePlayerSpawnPoint, 0.0, kDistance);
         r->read("destroyDistance", t.road.destroyDistance, 0.0, kDistance);
+        // A piece is laid up to distancePlayerSpawnPoint ahead of a car that may run up to 9 aside
+        // of the centre line, which adds less than 10 to its distance: one that switches itself off
+        // any sooner is gone as it is laid, a hole in the road.
+        if (t.road.destroyDistance < t.road.distancePlayerSpawnPoint + 10.0f)
+            r->fail("needs destroyDistance at least 10 beyond distancePlayerSpawnPoint (got " +
+                    DataValue::plain(t.road.destroyDistance) + " and " + DataValue::plain(t.road.distancePlayerSpawnPoint) + ")");
         r->done();
     }
     if (auto e = j.find("environment")) {
