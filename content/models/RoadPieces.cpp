@@ -165,6 +165,17 @@ void RoadPieces::dress(engine::GameObject& root, const Visuals::Baked& baked, fl
     root.addComponent<game::RoadDestroy>().distance = road.destroyDistance;
 }
 
+void RoadPieces::closeStart(engine::GameObject& root, const Tuning::Road& road) {
+    // A car reversing off the start would fall for ever, and a reset only sets it back where it is
+    // along the road. The camera looks ahead, so the wall needs no look; its face stands where the
+    // ground begins.
+    auto& wall = root.scene()->createObject("RoadEnd", &root);
+    wall.setLayer(engine::LayerMask::Default);
+    auto& c = wall.addComponent<engine::BoxCollider>();
+    c.setCenter(glm::vec3(0.0f, (kBarrierHeight - 0.2f) * 0.5f, -kBarrierDepth * 0.5f));
+    c.setSize(glm::vec3(road.groundWidth, kBarrierHeight + 0.2f, kBarrierDepth));
+}
+
 engine::Template RoadPieces::makeTemplate(int variant, const Tuning::Road& road, const Theme& theme,
                                           Theme::Lighting lighting) {
     // Baked on the first copy and shared by all later ones.

@@ -39,6 +39,9 @@ public:
     static std::shared_ptr<const Visuals::Baked> bakeShared(int variant, float length, const Tuning::Road& road,
                                                             const Theme& theme, Theme::Lighting lighting);
     static void dress(engine::GameObject& root, const Visuals::Baked& baked, float length, const Tuning::Road& road);
+    // Closes the road at a piece's start with a wall "RoadEnd" as wide as the ground (colliders
+    // only): for the first piece, behind which no road is ever laid.
+    static void closeStart(engine::GameObject& root, const Tuning::Road& road);
     // A template of one variant; its meshes are baked on first copy and shared by every copy.
     static engine::Template makeTemplate(int variant, const Tuning::Road& road, const Theme& theme,
                                          Theme::Lighting lighting);

@@ -78,6 +78,7 @@ void DrivingSceneBuilder::build(engine::Scene& scene, Theme::Kind kind, const Tu
     const float firstLength = kFirstPieceBehind + tuning.road.distancePlayerSpawnPoint - 10.0f;
     first.transform().setPosition(glm::vec3(0, 0, -kFirstPieceBehind));
     RoadPieces::dress(first, *RoadPieces::bakeShared(0, firstLength, tuning.road, theme, day), firstLength, tuning.road);
+    RoadPieces::closeStart(first, tuning.road);
     first.getComponent<game::RoadDestroy>()->distance =
         tuning.road.destroyDistance + firstLength - tuning.road.pieceLength;
     auto& roads = scene.createObject("RoadSpawner");

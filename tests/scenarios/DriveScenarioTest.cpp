@@ -14,6 +14,7 @@
 #include "game/world/RoadDestroy.h"
 #include "game/world/RoadSpawner.h"
 #include "content/models/RoadPieces.h"
+#include "content/scenes/DrivingSceneBuilder.h"
 #include "support/DriveRig.h"
 
 namespace scenarios_drive_scenario_test {
@@ -141,6 +142,24 @@ TEST(DriveScenarioTest, WeavingFromBarrierToBarrierAmongTrafficNeverTakesTheCarO
         }
         EXPECT_LT(widest, content::RoadPieces::kBarrierInner) << "the car went over a barrier";
     }
+}
+
+
+// Down or S brakes and then reverses. Held from the start, the car backs off the first piece,
+// behind which no road is ever laid: it must stop there on the road, not fall for ever (the reset
+// would only set it back where it is along the road, over nothing).
+TEST(DriveScenarioTest, ReversingFromTheStartStopsAtTheRoadsBeginningOnTheRoad) {
+    DriveRig rig(DriveRig::emptyRoad());
+    rig.gas(-1.0f);
+    float lowestY = 10.0f;
+    for (int i = 0; i < 20 * 60; ++i) {
+        rig.frames(1);
+        lowestY = std::min(lowestY, rig.position().y);
+    }
+    EXPECT_GT(lowestY, 0.3f) << "on the road, not below it";
+    EXPECT_GT(rig.position().z, -content::DrivingSceneBuilder::kFirstPieceBehind);
+    EXPECT_LT(rig.position().z, -content::DrivingSceneBuilder::kFirstPieceBehind + 5.0f) << "it did reverse";
+    EXPECT_GT(rig.up().y, 0.9f);
 }
 
 }  // namespace scenarios_drive_scenario_test

@@ -141,12 +141,21 @@ TEST(DrivingSceneTest, RoadPiecesAreFourLanesOnGroundWithSpawnPointAndRoadDestro
         EXPECT_GT(spawn->transform().localPosition().z, 0.0f);
         EXPECT_FLOAT_EQ(spawn->transform().localPosition().x, 0.0f);
         EXPECT_GT(destroy->distance, spawner->distancePlayerSpawnPoint) << "a fresh piece must not switch off at once";
-        int ground = 0, barriers = 0;
+        int ground = 0, barriers = 0, ends = 0;
         for (auto* c : root->getComponentsInChildren<engine::BoxCollider>()) {
             EXPECT_FALSE(c->isTrigger());
             if (c->gameObject().layer() == engine::LayerMask::Ground) {
                 ++ground;
                 EXPECT_GE(c->size().x * 0.5f, 8.0f) << "traffic lanes run from x = -6 to 6";
+                continue;
+            }
+            if (c->gameObject().name() == "RoadEnd") {
+                // Across the whole ground, just behind the piece's start.
+                ++ends;
+                EXPECT_EQ(c->gameObject().layer(), engine::LayerMask::Default);
+                EXPECT_GE(c->size().x * 0.5f, 80.0f);
+                EXPECT_LE(c->center().z + c->size().z * 0.5f, 0.0f);
+                EXPECT_GE(c->center().y + c->size().y * 0.5f, 1.0f) << "higher than a car's body";
                 continue;
             }
             // The barriers: nobody's ground, nothing traffic stops for, not traffic.
@@ -161,6 +170,7 @@ TEST(DrivingSceneTest, RoadPiecesAreFourLanesOnGroundWithSpawnPointAndRoadDestro
         }
         EXPECT_EQ(ground, 1);
         EXPECT_EQ(barriers, 2);
+        EXPECT_EQ(ends, root->name() == "RoadStart" ? 1 : 0) << "only the first piece closes the road behind";
     }
     EXPECT_GE(pieces, 2);
     // The car's wheels find the road at every lane position.
