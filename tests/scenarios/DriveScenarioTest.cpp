@@ -141,6 +141,7 @@ TEST(DriveScenarioTest, WeavingFromBarrierToBarrierAmongTrafficNeverTakesTheCarO
             widest = std::max(widest, std::abs(rig.position().x));
         }
         EXPECT_LT(widest, content::RoadPieces::kBarrierInner) << "the car went over a barrier";
+        EXPECT_GT(widest, 7.5f) << "it did reach a barrier";
     }
 }
 
