@@ -88,12 +88,17 @@ Tuning Tuning::fromJson(const DataValue& j) {
         r->read("groundWidth", t.road.groundWidth, 1.0, 1000.0);
         r->read("distancePlayerSpawnPoint", t.road.distancePlayerSpawnPoint, 0.0, kDistance);
         r->read("destroyDistance", t.road.destroyDistance, 0.0, kDistance);
-        // A piece is laid up to distancePlayerSpawnPoint ahead of a car that may run up to 9 aside
-        // of the centre line, which adds less than 10 to its distance: one that switches itself off
-        // any sooner is gone as it is laid, a hole in the road.
+        // A piece switches itself off once the car is destroyDistance from its start. It is laid up
+        // to distancePlayerSpawnPoint ahead of the car, and the car drives on it until its far end,
+        // a pieceLength on, both while up to 9 aside of the centre line (less than 10 more): a piece
+        // that switches off any sooner leaves a hole the car falls through.
+        const auto refuse = [&](const char* other, float value) {
+            r->fail(std::string("needs destroyDistance at least 10 beyond ") + other + " (got " +
+                    DataValue::plain(t.road.destroyDistance) + " and " + DataValue::plain(value) + ")");
+        };
         if (t.road.destroyDistance < t.road.distancePlayerSpawnPoint + 10.0f)
-            r->fail("needs destroyDistance at least 10 beyond distancePlayerSpawnPoint (got " +
-                    DataValue::plain(t.road.destroyDistance) + " and " + DataValue::plain(t.road.distancePlayerSpawnPoint) + ")");
+            refuse("distancePlayerSpawnPoint", t.road.distancePlayerSpawnPoint);
+        if (t.road.destroyDistance < t.road.pieceLength + 10.0f) refuse("pieceLength", t.road.pieceLength);
         r->done();
     }
     if (auto e = j.find("environment")) {

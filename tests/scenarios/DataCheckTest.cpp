@@ -65,11 +65,14 @@ TEST(DataCheckTest, AWrongValueIsRefusedNamingTheFileAndKey) {
         {"a road laid too far ahead", "tuning.json", [](json& j) { j["road"]["distancePlayerSpawnPoint"] = 1.4e8; },
          "road.distancePlayerSpawnPoint must be a finite number from 0 to 10000 (got 140000000)"},
         // A piece is laid up to distancePlayerSpawnPoint ahead of a car up to 9 aside of the centre
-        // line; one that switches itself off sooner leaves a hole the car falls through.
+        // line, and driven on to its end; one that switches itself off sooner leaves a hole the car
+        // falls through.
         {"road switched off as it is laid", "tuning.json", [](json& j) { j["road"]["distancePlayerSpawnPoint"] = 600.0; },
          "tuning.json: road needs destroyDistance at least 10 beyond distancePlayerSpawnPoint (got 480 and 600)"},
         {"road switched off at the roadside", "tuning.json", [](json& j) { j["road"]["destroyDistance"] = 429.5; },
          "tuning.json: road needs destroyDistance at least 10 beyond distancePlayerSpawnPoint (got 429.5 and 420)"},
+        {"road switched off under the car", "tuning.json", [](json& j) { j["road"]["pieceLength"] = 500.0; },
+         "tuning.json: road needs destroyDistance at least 10 beyond pieceLength (got 480 and 500)"},
         {"a scenery pool of INT_MAX", "tuning.json", [](json& j) { j["environment"]["poolSize"] = 2147483647; },
          "tuning.json: environment.poolSize must be a whole number from 1 to 200 (got 2147483647)"},
         {"a traffic pool past 64 bits signed", "tuning.json",
