@@ -105,6 +105,14 @@ Tuning Tuning::fromJson(const DataValue& j) {
         e->read("pieceLength", t.environment.pieceLength, 1.0, 1000.0);
         e->read("poolSize", t.environment.poolSize, 1, 200);
         e->read("distancePlayerSpawnPoint", t.environment.distancePlayerSpawnPoint, 0.0, kDistance);
+        // The piece moved to the front is the one laid a whole pool earlier: its far end lies
+        // poolSize times pieceLength, less distancePlayerSpawnPoint and two pieces, behind the car.
+        // At least 10 behind puts it behind the camera, so no scenery vanishes in sight.
+        const double reach = static_cast<double>(t.environment.poolSize) * t.environment.pieceLength;
+        const double needs = t.environment.distancePlayerSpawnPoint + 2.0 * t.environment.pieceLength + 10.0;
+        if (reach < needs)
+            e->fail("needs poolSize times pieceLength of at least distancePlayerSpawnPoint + 2 pieceLength + 10 (got " +
+                    DataValue::plain(reach) + ", needs " + DataValue::plain(needs) + ")");
         e->done();
     }
     if (auto c = j.find("camera")) {

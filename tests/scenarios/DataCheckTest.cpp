@@ -73,6 +73,9 @@ TEST(DataCheckTest, AWrongValueIsRefusedNamingTheFileAndKey) {
          "tuning.json: road needs destroyDistance at least 10 beyond distancePlayerSpawnPoint (got 429.5 and 420)"},
         {"road switched off under the car", "tuning.json", [](json& j) { j["road"]["pieceLength"] = 500.0; },
          "tuning.json: road needs destroyDistance at least 10 beyond pieceLength (got 480 and 500)"},
+        {"scenery moved away in sight", "tuning.json", [](json& j) { j["environment"]["poolSize"] = 7; },
+         "tuning.json: environment needs poolSize times pieceLength of at least distancePlayerSpawnPoint + 2 "
+         "pieceLength + 10 (got 420, needs 490)"},
         {"a scenery pool of INT_MAX", "tuning.json", [](json& j) { j["environment"]["poolSize"] = 2147483647; },
          "tuning.json: environment.poolSize must be a whole number from 1 to 200 (got 2147483647)"},
         {"a traffic pool past 64 bits signed", "tuning.json",
