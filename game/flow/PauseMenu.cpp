@@ -61,6 +61,8 @@ void PauseMenu::ResumeBtn() {
 }
 
 void PauseMenu::OptionsMenuUIBtn() {
+    // Hiding the menu would stop the fade to the main menu that runs on it: black for ever.
+    if (leaving_) return;
     // Without a panel the menu stays up: hiding it would leave a paused game with nothing shown.
     if (!optionsMenuUI) return missing_("PauseMenu: no options panel");
     gameObject().setActive(false);
