@@ -44,6 +44,9 @@ void PauseMenu::onCreate() {
 void PauseMenu::onStart() { gameObject().setActive(false); }
 
 void PauseMenu::Show() {
+    // The fade to the main menu waits in game time: a pause now would hold it half dark, with a
+    // Resume that may not hide the menu the fade runs on.
+    if (leaving_) return;
     isPaused = true;
     engine::Time::setTimeScale(0.0f);
     gameObject().setActive(true);
@@ -58,6 +61,8 @@ void PauseMenu::ResumeBtn() {
 }
 
 void PauseMenu::OptionsMenuUIBtn() {
+    // Hiding the menu would stop the fade to the main menu that runs on it: black for ever.
+    if (leaving_) return;
     // Without a panel the menu stays up: hiding it would leave a paused game with nothing shown.
     if (!optionsMenuUI) return missing_("PauseMenu: no options panel");
     gameObject().setActive(false);
@@ -103,7 +108,7 @@ void PauseMenu::EscapeKey(bool canPause) {
 void PauseMenu::Instance_OnFocusLost() {
     // A player who switches windows comes back to a run that waited; menus and a run that is
     // over or already paused stay as they are.
-    if (leaving_ || isPaused) return;
+    if (isPaused) return;
     for (const PauseButton* button : engine::GameObject::findObjectsOfType<PauseButton>())
         if (button->pauseMenu == this && button->usable()) return Show();
 }

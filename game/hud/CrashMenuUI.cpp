@@ -89,6 +89,9 @@ void CrashMenuUI::wireButtons() {
 
 void CrashMenuUI::ToMainMenu() {
     constexpr auto kMainMenu = static_cast<int32_t>(SceneLoadManager::Scene::MainMenuScene);
+    // A continue now would hide this menu, and the fade running on it with it: the screen would
+    // stay black over a live run. The player has chosen to leave.
+    if (continueADSButton) continueADSButton->setInteractable(false);
     if (UIScreenFading* fader = UIScreenFading::Instance) startRoutine(fader->ScreenFade(kMainMenu));
     else engine::SceneManager::loadScene(kMainMenu);  // no fader: straight there
 }

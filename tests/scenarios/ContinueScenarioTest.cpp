@@ -11,6 +11,8 @@
 #include "content/ui/ServiceStatusCanvas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/AdsService.h"
 #include "engine/services/OfflineAdsService.h"
@@ -95,6 +97,19 @@ TEST(ContinueScenario, OnWifiTheCrashMenusContinueGivesTheRunBackOnce) {
     EXPECT_FALSE(engine::EventSystem::current().click("CrashMenu/ContinueButton"));
     EXPECT_TRUE(run.gameHasEnded);
     EXPECT_EQ(game::AdsManager::Instance->continuesGiven(), 1);
+}
+
+TEST(ContinueScenario, AContinuePressedDuringTheFadeToTheMainMenuIsRefused) {
+    DriveRig rig(timeAttackOn("wifi"));
+    endAndOpenTheMenu(rig);
+    ASSERT_TRUE(continueOffered());
+    ASSERT_TRUE(engine::EventSystem::current().click("CrashMenu/MainMenuButton"));
+    rig.seconds(0.3);
+    engine::EventSystem::current().click("CrashMenu/ContinueButton");
+    EXPECT_TRUE(game::GameManager::Instance->gameHasEnded) << "the run stays over";
+    EXPECT_EQ(game::AdsManager::Instance->continuesGiven(), 0);
+    rig.seconds(0.6);
+    EXPECT_EQ(engine::SceneManager::activeScene().name(), "MainMenuScene") << "the fade still loads";
 }
 
 TEST(ContinueScenario, OfflineTheContinueNeverShows) {

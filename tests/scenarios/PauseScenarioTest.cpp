@@ -178,6 +178,14 @@ TEST(PauseReport, SimReportsTimeScalePauseFadeAndActiveScene) {
         // Loaded at 2.3 s, the main menu has faded in for 0.7 s.
         {"main menu from the pause", "1 click PauseButton\n1.5 click PauseMenu/MainMenuButton\n", 1.0, false, 0.44,
          "MainMenuScene"},
+        // The pause button stays on screen beside the menu; pressed during the fade it must not hold it.
+        {"pause button during the fade to the main menu",
+         "1 click PauseButton\n1.5 click PauseMenu/MainMenuButton\n1.7 click PauseButton\n", 1.0, false, 0.44,
+         "MainMenuScene"},
+        // The menu stays up during the fade; its Options must not swap it for the panel and stop the fade.
+        {"options during the fade to the main menu",
+         "1 click PauseButton\n1.5 click PauseMenu/MainMenuButton\n1.7 click PauseMenu/OptionsButton\n", 1.0, false,
+         0.44, "MainMenuScene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
