@@ -9,7 +9,7 @@ void ShowroomReturn::Back() {
     if (showroom) showroom->setActive(false);
     if (mainMenu) mainMenu->setActive(true);
     if (clips) clips->useIdle();
-    if (camera) camera->startRoutine(camera->CameraMovementCoroutine(idlePosition, idleRotation));
+    if (camera) camera->GlideTo(idlePosition, idleRotation);
 }
 
 }  // namespace content

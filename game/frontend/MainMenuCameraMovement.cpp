@@ -20,7 +20,12 @@ void MainMenuCameraMovement::onStart() {
     MainMenu::Instance->OnPlay.subscribe(this, [this] { Instance_OnPlay(); });
 }
 
-void MainMenuCameraMovement::Instance_OnPlay() { startRoutine(CameraMovementCoroutine(targetPos, targetRot)); }
+void MainMenuCameraMovement::Instance_OnPlay() { GlideTo(targetPos, targetRot); }
+
+void MainMenuCameraMovement::GlideTo(glm::vec3 target, glm::quat targetRotation) {
+    stopRoutine(glide_);
+    glide_ = startRoutine(CameraMovementCoroutine(target, targetRotation));
+}
 
 void MainMenuCameraMovement::setAnimator(bool on) {
     if (mainCameraAnimator) mainCameraAnimator->setEnabled(on);

@@ -23,10 +23,15 @@ public:
     void onStart() override;
 
     engine::Routine CameraMovementCoroutine(glm::vec3 target, glm::quat targetRotation);
+    // Glides to a view in place of any glide still on its way: two at once would pull the camera
+    // between their targets for ever, and its idle animation would never come back.
+    void GlideTo(glm::vec3 target, glm::quat targetRotation);
 
 private:
     void Instance_OnPlay();
     void setAnimator(bool on);
+
+    RoutineId glide_ = 0;
 };
 
 }  // namespace game

@@ -112,6 +112,41 @@ TEST(ContinueScenario, AContinuePressedDuringTheFadeToTheMainMenuIsRefused) {
     EXPECT_EQ(engine::SceneManager::activeScene().name(), "MainMenuScene") << "the fade still loads";
 }
 
+// Endless, the tank runs dry: the continue fills it and the run goes on; the second dry tank offers
+// none. Restart builds the scene again, and with it a fresh continue answered by the new scene's
+// ads manager alone.
+TEST(ContinueScenario, AfterAFuelEndTheContinueFillsTheTankAndARestartBringsAFreshOne) {
+    DriveRig::Options o;
+    o.network = "wifi";
+    DriveRig rig(o);
+    const auto runDry = [&rig] {
+        game::PlayerCarFuelSystem::Instance->fuel = 0.2f;
+        endAndOpenTheMenu(rig);
+    };
+    runDry();
+    ASSERT_TRUE(continueOffered());
+    ASSERT_TRUE(engine::EventSystem::current().click("CrashMenu/ContinueButton"));
+    EXPECT_TRUE(game::GameManager::Instance->gameIsResumed);
+    EXPECT_FLOAT_EQ(game::PlayerCarFuelSystem::Instance->fuel, game::PlayerCarFuelSystem::Instance->fuelMax);
+    rig.seconds(5.0);
+    EXPECT_FALSE(game::GameManager::Instance->gameHasEnded) << "a full tank lasts";
+    runDry();
+    EXPECT_FALSE(continueOffered());
+
+    ASSERT_TRUE(engine::EventSystem::current().click("CrashMenu/RestartButton"));
+    rig.frames(2);
+    ASSERT_TRUE(game::AdsManager::Instance);
+    EXPECT_EQ(game::AdsManager::Instance->continuesGiven(), 0);
+    EXPECT_EQ(game::InternetReachabilityTest::Instance->onInternetEnable.count(), 1u);
+    EXPECT_TRUE(game::AdsManager::Instance->adsInitialized);
+    ASSERT_TRUE(rig.untilLive());
+    runDry();
+    ASSERT_TRUE(continueOffered()) << "a restarted scene has its own continue";
+    ASSERT_TRUE(engine::EventSystem::current().click("CrashMenu/ContinueButton"));
+    EXPECT_TRUE(game::GameManager::Instance->gameIsResumed);
+    EXPECT_EQ(game::AdsManager::Instance->continuesGiven(), 1);
+}
+
 TEST(ContinueScenario, OfflineTheContinueNeverShows) {
     DriveRig rig(timeAttackOn("none"));
     EXPECT_FALSE(game::InternetReachabilityTest::Instance->isConnected);

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Animation.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -65,6 +66,37 @@ TEST(FrontEndWalk, FromTheTitleToTheShowroomByKeysAndBackByEscape) {
     fe.key("escape");
     EXPECT_FALSE(fe.shown("CarSelectionMenu"));
     EXPECT_TRUE(fe.shown("MainMenu"));
+}
+
+// Back from the showroom before the camera has arrived there, and Play again before it is home:
+// each time the camera reaches the view it was last sent to and idles again, never held between.
+TEST(FrontEndWalk, BackAndPlayAgainMidGlideStillBringTheCameraToItsView) {
+    FrontEnd fe;
+    fe.key("return");
+    const engine::GameObject* cam = engine::GameObject::findWithTag("MainCamera");
+    const engine::GameObject* turntable = engine::GameObject::find("CarContainer");
+    ASSERT_TRUE(cam && turntable);
+    const auto* animator = cam->getComponent<engine::Animation>();
+    ASSERT_TRUE(animator);
+    const glm::vec3 home = cam->transform().position();
+    const float homeToTurntable = glm::distance(home, turntable->transform().position());
+
+    fe.click("PlayButton");
+    fe.key("escape");
+    ASSERT_TRUE(fe.shown("MainMenu"));
+    fe.seconds(8.0);  // a glide takes some 5 s
+    EXPECT_TRUE(animator->enabled()) << "the idle sway is back";
+    // The sway drifts a few metres along the verge, far from the turntable.
+    EXPECT_LT(glm::distance(cam->transform().position(), home), 6.0f) << "home, not between the views";
+    EXPECT_GT(glm::distance(cam->transform().position(), turntable->transform().position()), 0.75f * homeToTurntable);
+
+    fe.click("PlayButton");
+    fe.key("escape");
+    fe.click("PlayButton");
+    fe.seconds(8.0);
+    EXPECT_TRUE(animator->enabled());
+    EXPECT_LT(glm::distance(cam->transform().position(), turntable->transform().position()), 12.0f);
+    EXPECT_LT(12.0f, homeToTurntable) << "the two views are far enough apart to tell";
 }
 
 TEST(FrontEndWalk, TrafficPassesBothWaysBehindTheTitle) {
