@@ -418,6 +418,43 @@ TEST(CommandLineTest, SaveShowSaysWhenItShowedTheDefaults) {
     }
 }
 
+// --car, --road, --daytime and --weather choose for one run: a save made during that run (an
+// option switched, a run paid) keeps the player's own choices in the file, and a choice the player
+// then makes in a menu is saved as made.
+TEST(CommandLineTest, RunChoicesStayOutOfTheSaveFile) {
+    struct Case {
+        const char* name;
+        const char* args;
+        const char* script;
+        int car, condition, dayTime, weather, bloom;  // the file's after the run
+    };
+    const Case cases[] = {
+        {"an option switched in a run", "sim --car 3 --road one-way --daytime night --weather rainy --seconds 3",
+         "1 key Escape\n1.5 click PauseMenu/OptionsButton\n2 click BloomButton\n", 5, 1, 0, 0, 1},
+        {"a car picked in the showroom", "sim --scene MainMenuScene --car 3 --weather rainy --seconds 6",
+         "1 click TitleButton\n2 click PlayButton\n4 click CarNextButton\n", 1, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataDir data;
+        const std::string dir = " --data-dir " + data.path().string();
+        ASSERT_EQ(runOvertake("save set currentCarIndex=5 currentConditionIndex=1 carsUnlocked=1,1,1,1,1,1,1,1,1,1,1" + dir)
+                      .status,
+                  0);
+        std::ofstream(data.file("run.txt")) << c.script;
+        const auto run = runOvertake(std::string(c.args) + " --script " + data.file("run.txt") + dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto shown = runOvertake("save show" + dir);
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        const auto j = nlohmann::json::parse(shown.out);
+        EXPECT_EQ(j["currentCarIndex"], c.car);
+        EXPECT_EQ(j["currentConditionIndex"], c.condition);
+        EXPECT_EQ(j["currentDayTimeIndex"], c.dayTime);
+        EXPECT_EQ(j["currentWeatherIndex"], c.weather);
+        EXPECT_EQ(j["bloom"], c.bloom) << "the run did save";
+    }
+}
+
 // The log of a normal start (loading and saving the save file, the connectivity check) goes to
 // stderr only with --verbose; a warning prints either way.
 TEST(CommandLineTest, TheLogOfANormalRunShowsOnlyWithVerbose) {
