@@ -33,7 +33,10 @@ std::vector<char> playedSound(const std::string& xvfb, const testsupport::TempDa
                                      "SDL_DISKAUDIOFILE=" + sound, OVERTAKE_EXE, "play", "--scene", "ForestScene",
                                      "--script", dir.file("run.txt"), "--data-dir", dir.path().string()};
     if (muteFlag) argv.push_back("--mute");
-    const testsupport::ProcessResult r = testsupport::runProcess(argv);
+    // Two virtual displays started at once may pick the same number; the loser tries again.
+    testsupport::ProcessResult r = testsupport::runProcess(argv);
+    for (int retry = 0; retry < 3 && r.err.find("Xvfb failed to start") != std::string::npos; ++retry)
+        r = testsupport::runProcess(argv);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::ifstream in(sound, std::ios::binary);
     return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
