@@ -44,9 +44,12 @@ void GameBoot::startRun(engine::Engine& engine, const RunOptions& run, const std
     if (auto* save = game::SaveManager::Instance) {
         if (!run.mode.empty()) save->currentGameModeIndex = run.mode == "time-attack" ? 1 : 0;
         using game::SaveManager;
-        if (!run.road.empty()) save->chooseForThisRun(&SaveManager::currentConditionIndex, run.road == "two-way" ? 1 : 0);
-        if (!run.daytime.empty()) save->chooseForThisRun(&SaveManager::currentDayTimeIndex, run.daytime == "night" ? 1 : 0);
-        if (!run.weather.empty()) save->chooseForThisRun(&SaveManager::currentWeatherIndex, run.weather == "rainy" ? 1 : 0);
+        if (!run.road.empty())
+            save->chooseForThisRun(&SaveManager::currentConditionIndex, run.road == "two-way" ? 1 : 0);
+        if (!run.daytime.empty())
+            save->chooseForThisRun(&SaveManager::currentDayTimeIndex, run.daytime == "night" ? 1 : 0);
+        if (!run.weather.empty())
+            save->chooseForThisRun(&SaveManager::currentWeatherIndex, run.weather == "rainy" ? 1 : 0);
         if (run.car) save->chooseForThisRun(&SaveManager::currentCarIndex, *run.car);
     }
     if (scene != engine.scenes().sceneName(0)) engine.scenes().loadNow(scene);
