@@ -30,6 +30,14 @@ bool toWhole(std::string_view text, long long& out) {
     return ec == std::errc{} && ptr == end && !text.empty();
 }
 
+// A whole number written out, but too long for any range we take.
+bool isHugeWhole(std::string_view text) {
+    long long ignored = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, ignored);
+    return ec == std::errc::result_out_of_range && ptr == end;
+}
+
 }  // namespace
 
 CLI::Validator seconds(double max) {
@@ -51,6 +59,7 @@ CLI::Validator wholeNumber(long long lo, long long hi) {
     return CLI::Validator(
         [lo, hi](std::string& text) -> std::string {
             long long v = 0;
+            if (isHugeWhole(text)) return inQuotes(text) + " is not " + range(lo, hi);
             if (!toWhole(text, v)) return inQuotes(text) + " is not a whole number";
             if (v < lo || v > hi) return inQuotes(text) + " is not " + range(lo, hi);
             return {};

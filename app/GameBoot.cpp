@@ -43,10 +43,14 @@ void GameBoot::startRun(engine::Engine& engine, const RunOptions& run, const std
     engine.scenes().loadNow(0);
     if (auto* save = game::SaveManager::Instance) {
         if (!run.mode.empty()) save->currentGameModeIndex = run.mode == "time-attack" ? 1 : 0;
-        if (!run.road.empty()) save->currentConditionIndex = run.road == "two-way" ? 1 : 0;
-        if (!run.daytime.empty()) save->currentDayTimeIndex = run.daytime == "night" ? 1 : 0;
-        if (!run.weather.empty()) save->currentWeatherIndex = run.weather == "rainy" ? 1 : 0;
-        if (run.car) save->currentCarIndex = *run.car;
+        using game::SaveManager;
+        if (!run.road.empty())
+            save->chooseForThisRun(&SaveManager::currentConditionIndex, run.road == "two-way" ? 1 : 0);
+        if (!run.daytime.empty())
+            save->chooseForThisRun(&SaveManager::currentDayTimeIndex, run.daytime == "night" ? 1 : 0);
+        if (!run.weather.empty())
+            save->chooseForThisRun(&SaveManager::currentWeatherIndex, run.weather == "rainy" ? 1 : 0);
+        if (run.car) save->chooseForThisRun(&SaveManager::currentCarIndex, *run.car);
     }
     if (scene != engine.scenes().sceneName(0)) engine.scenes().loadNow(scene);
     if (run.autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());

@@ -89,8 +89,9 @@ int runPlay(const PlayOptions& o) {
     const std::unique_ptr<engine::InputScriptPlayer> script = GameBoot::loadScript(engine, o.run);
 
     // No sound device is no reason not to play: the game goes on silent.
+    // --mute silences this game; without it the player's own mute from the settings holds.
     auto& audio = engine.ensureSystem<engine::AudioSystem>();
-    audio.setMuted(o.mute);
+    if (o.mute) audio.setMuted(true);
     audio.openDevice();
 
     GameBoot::startRun(engine, o.run, scene);

@@ -89,7 +89,7 @@ bool readKeys(const nlohmann::json& v, const KeyBindings& sofar, InputAction act
     KeyBindings::Keys keys;
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_string()) return false;
-        keys[i] = v[i].get<std::string>();
+        keys[i] = InputSystem::keyNameFrom(v[i].get<std::string>());
         if (!InputSystem::isKnownKeyName(keys[i])) return false;
         InputAction other;
         if (sofar.findAction(keys[i], other) && other != action) return false;

@@ -1,7 +1,6 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -154,9 +153,7 @@ InputScript InputScript::parse(std::string_view text, std::string source) {
             case Action::KeyUp: {
                 if (rest.empty()) fail(what + " needs a key name");
                 // Key names read the way they are printed on the key: "Escape" is "escape".
-                std::string key(rest);
-                std::transform(key.begin(), key.end(), key.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                std::string key = InputSystem::keyNameFrom(rest);
                 if (!InputSystem::isKnownKeyName(key)) fail("unknown key " + quote(rest));
                 e.name = std::move(key);
                 break;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -295,6 +296,12 @@ bool InputSystem::key(std::string_view name) const { return contains(held_, name
 bool InputSystem::keyDown(std::string_view name) const { return contains(down_, name); }
 bool InputSystem::keyUp(std::string_view name) const { return contains(up_, name); }
 void InputSystem::consumeKeyDown(std::string_view name) { eraseName(down_, name); }
+
+std::string InputSystem::keyNameFrom(std::string_view written) {
+    std::string name(written);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
 
 bool InputSystem::isKnownKeyName(std::string_view name) {
     for (const KeyName& k : keyTable())

@@ -86,6 +86,9 @@ public:
     // used it, so the game does not act on it too).
     void consumeKeyDown(std::string_view name);
     static bool isKnownKeyName(std::string_view name);
+    // A key name as a person writes it, in any case ("Escape", "Pad X"), in the engine's
+    // spelling ("escape", "pad x"), which isKnownKeyName and the key queries take.
+    static std::string keyNameFrom(std::string_view written);
     // The engine's name of an SDL key code ("" if it has none).
     static std::string keyNameOf(int sdlKeycode);
 

@@ -54,14 +54,35 @@ std::vector<bool> SaveManager::defaultUnlocks(int count) {
     return flags;
 }
 
+void SaveManager::chooseForThisRun(int SaveManager::*field, int value) {
+    bool known = false;
+    for (RunChoice& c : runChoices_)
+        if (c.field == field) {
+            c.runValue = value;
+            known = true;
+        }
+    if (!known) runChoices_.push_back({field, value, this->*field});
+    this->*field = value;
+}
+
+int SaveManager::persisted(int SaveManager::*field) {
+    for (auto it = runChoices_.begin(); it != runChoices_.end(); ++it) {
+        if (it->field != field) continue;
+        if (this->*field == it->runValue) return it->storedValue;
+        runChoices_.erase(it);
+        break;
+    }
+    return this->*field;
+}
+
 void SaveManager::Save() {
     engine::Debug::log("Saving");
     PlayerData_Storage data;
-    data.currentCarIndex = currentCarIndex;
-    data.currentMapIndex = currentMapIndex;
-    data.currentConditionIndex = currentConditionIndex;
-    data.currentDayTimeIndex = currentDayTimeIndex;
-    data.currentWeatherIndex = currentWeatherIndex;
+    data.currentCarIndex = persisted(&SaveManager::currentCarIndex);
+    data.currentMapIndex = persisted(&SaveManager::currentMapIndex);
+    data.currentConditionIndex = persisted(&SaveManager::currentConditionIndex);
+    data.currentDayTimeIndex = persisted(&SaveManager::currentDayTimeIndex);
+    data.currentWeatherIndex = persisted(&SaveManager::currentWeatherIndex);
     data.postEffects = postEffects;
     data.bloom = bloom;
     data.vignette = vignette;

@@ -47,13 +47,29 @@ public:
     // False after a Save that could not write the file.
     bool lastSaveSucceeded() const { return lastSaveSucceeded_; }
 
+    // Sets a choice for this run only, from outside the menus (the command line's --car, --road,
+    // --daytime, --weather). While the field still holds that value, Save writes the value it had
+    // before in its place, so a save made during the run keeps the player's own choice in the
+    // file; once a menu changes the field, it is the player's choice again and saved as it is.
+    void chooseForThisRun(int SaveManager::*field, int value);
+
     // "<persistent data folder>/playerData.dat".
     static std::string savePath();
     // count flags with only the first set: what a first start unlocks.
     static std::vector<bool> defaultUnlocks(int count);
 
 private:
+    struct RunChoice {
+        int SaveManager::*field;
+        int runValue;
+        int storedValue;
+    };
+
+    // The value Save writes for the field: the stored one while a run's own choice holds it.
+    int persisted(int SaveManager::*field);
+
     bool lastSaveSucceeded_ = true;
+    std::vector<RunChoice> runChoices_;
 };
 
 }  // namespace game

@@ -141,6 +141,32 @@ TEST(UserSettingsFile, UnknownEntriesAreNamedAndIgnored) {
 }
 
 // A file that is not a settings object at all: every default, one warning naming the file.
+// Key names read as a script reads them, in any case: "W" is the w key, and is written back as
+// the page writes it.
+TEST(UserSettingsFile, KeyNamesTakeAnyCase) {
+    struct Case {
+        const char* name;
+        const char* keys;  // the "keys" object
+        InputAction action;
+        KeyBindings::Keys expected;
+    };
+    const Case cases[] = {
+        {"a capital letter", R"({"gas": ["W"]})", InputAction::Gas, {"w", ""}},
+        {"a named key in capitals", R"({"pause": ["ESCAPE", "P"]})", InputAction::Pause, {"escape", "p"}},
+        {"a pad button as printed", R"({"brake": ["Pad X", "Page Down"]})", InputAction::Brake, {"pad x", "page down"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataDir dir;
+        const std::string path = dir.file("settings.json");
+        writeText(path, std::string("{\"keys\": ") + c.keys + "}");
+        engine::Debug::Capture log;
+        const UserSettings s = UserSettingsFile::read(path);
+        EXPECT_EQ(s.keys.keys(c.action), c.expected);
+        for (const auto& line : log.lines()) ADD_FAILURE() << "warned: " << line.text;
+    }
+}
+
 TEST(UserSettingsFile, AFileOfTheWrongShapeGivesTheDefaults) {
     struct Case {
         const char* name;

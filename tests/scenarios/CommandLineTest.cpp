@@ -107,6 +107,10 @@ TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
         {"a shot past an hour", "shot out.png --at 3601", 2, "'3601' is not from 0 to 3600 seconds"},
         {"a negative seed", "sim --seed -1", 2, "--seed: '-1' is not from 0 to 4294967295"},
         {"a seed past 32 bits", "sim --seed 4294967296", 2, "'4294967296' is not from 0 to 4294967295"},
+        {"a seed past 64 bits", "sim --seed 99999999999999999999999", 2,
+         "--seed: '99999999999999999999999' is not from 0 to 4294967295"},
+        {"a car far below the first", "sim --car -99999999999999999999", 2,
+         "--car: '-99999999999999999999' is not from 0 to 10"},
         {"a seed that is text", "sim --seed x", 2, "--seed: 'x' is not a whole number"},
         {"a car that is text", "sim --car x", 2, "--car: 'x' is not a whole number"},
         {"a car in between", "sim --car 1.5", 2, "'1.5' is not a whole number"},
@@ -415,6 +419,43 @@ TEST(CommandLineTest, SaveShowSaysWhenItShowedTheDefaults) {
             EXPECT_EQ(r.err, "");
         }
         EXPECT_EQ(std::filesystem::exists(file), existed) << "show moves nothing";
+    }
+}
+
+// --car, --road, --daytime and --weather choose for one run: a save made during that run (an
+// option switched, a run paid) keeps the player's own choices in the file, and a choice the player
+// then makes in a menu is saved as made.
+TEST(CommandLineTest, RunChoicesStayOutOfTheSaveFile) {
+    struct Case {
+        const char* name;
+        const char* args;
+        const char* script;
+        int car, condition, dayTime, weather, bloom;  // the file's after the run
+    };
+    const Case cases[] = {
+        {"an option switched in a run", "sim --car 3 --road one-way --daytime night --weather rainy --seconds 3",
+         "1 key Escape\n1.5 click PauseMenu/OptionsButton\n2 click BloomButton\n", 5, 1, 0, 0, 1},
+        {"a car picked in the showroom", "sim --scene MainMenuScene --car 3 --weather rainy --seconds 6",
+         "1 click TitleButton\n2 click PlayButton\n4 click CarNextButton\n", 1, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataDir data;
+        const std::string dir = " --data-dir " + data.path().string();
+        ASSERT_EQ(runOvertake("save set currentCarIndex=5 currentConditionIndex=1 carsUnlocked=1,1,1,1,1,1,1,1,1,1,1" + dir)
+                      .status,
+                  0);
+        std::ofstream(data.file("run.txt")) << c.script;
+        const auto run = runOvertake(std::string(c.args) + " --script " + data.file("run.txt") + dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto shown = runOvertake("save show" + dir);
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        const auto j = nlohmann::json::parse(shown.out);
+        EXPECT_EQ(j["currentCarIndex"], c.car);
+        EXPECT_EQ(j["currentConditionIndex"], c.condition);
+        EXPECT_EQ(j["currentDayTimeIndex"], c.dayTime);
+        EXPECT_EQ(j["currentWeatherIndex"], c.weather);
+        EXPECT_EQ(j["bloom"], c.bloom) << "the run did save";
     }
 }
 
