@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "app/GameBoot.h"
+#include "content/data/DataPicture.h"
 #include "content/ui/ServiceStatusCanvas.h"
 #include "app/Options.h"
 #include "app/UsageError.h"
@@ -25,6 +26,7 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 
 namespace app {
 
@@ -80,6 +82,13 @@ int runPlay(const PlayOptions& o) {
         if (s.vsync != window.vsync()) window.setVsync(s.vsync);
     };
     if (!window.isRealWindow()) refuseHeadless("SDL chose its '" + window.videoDriver() + "' driver");
+    // An installed game's launcher gives the desktop its icon; run from a build, the window has
+    // only its own. A missing picture costs the icon, not the game.
+    try {
+        window.setIcon(*engine::Texture::load(content::DataPicture::path("pictures/icon.png")));
+    } catch (const std::exception& e) {
+        engine::Debug::logWarning(std::string("play: no window icon: ") + e.what());
+    }
     engine::Debug::log("play: window on SDL's '" + window.videoDriver() + "' driver, " + window.glRenderer() +
                        (window.vsync() ? ", vsync" : ", no vsync"));
 

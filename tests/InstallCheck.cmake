@@ -10,7 +10,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed: ${rc}")
 endif()
-foreach(f bin/overtake share/overtake/tuning.json share/overtake/pictures/maps/forest.png
+foreach(f bin/overtake share/overtake/tuning.json share/overtake/pictures/maps/forest.png share/overtake/pictures/icon.png
           share/applications/overtake.desktop share/icons/hicolor/256x256/apps/overtake.png
           share/icons/hicolor/64x64/apps/overtake.png)
   if(NOT EXISTS "${prefix}/${f}")

@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/input/InputSystem.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -143,5 +144,16 @@ void Window::pumpEvents() {
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
+void Window::setIcon(const Texture& picture) {
+    if (!window_ || picture.format() != Texture::Format::Rgba) return;
+    // SDL copies the pixels: the surface only borrows them for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.pixels().data()),
+                                                              picture.width(), picture.height(), 32,
+                                                              picture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
 
 }  // namespace engine

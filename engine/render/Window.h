@@ -10,6 +10,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class Texture;
+
 // The SDL window and its OpenGL 3.3 core context. With SDL's off-screen driver (asked for, or
 // picked by SDL when there is no display) nothing appears on screen but drawing works the same,
 // which is how pictures are taken with no X server.
@@ -48,6 +50,9 @@ public:
     void setSize(int width, int height);
     // False afterwards when the driver would not wait for the display.
     void setVsync(bool on);
+    // The picture the desktop shows for the window (task bar, switcher) when no installed launcher
+    // gives one: an RGBA texture.
+    void setIcon(const Texture& picture);
 
     // Handles the queued SDL events: a close request, F11 (fullscreen), and hands every event
     // to the hook (the input system).

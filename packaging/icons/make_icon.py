@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the game's icon: a round badge with a road running to the horizon.
 
-Standard library only. Writes overtake-256.png and overtake-64.png next to this script:
+Standard library only. Writes overtake-256.png and overtake-64.png next to this script, and the
+64-pixel one again as the game's data picture pictures/icon.png (the window's own icon):
     python3 packaging/icons/make_icon.py
 """
 import math
@@ -85,9 +86,12 @@ def png(size, pixels):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    for size in (256, 64):
-        with open(os.path.join(here, f"overtake-{size}.png"), "wb") as f:
-            f.write(png(size, render(size)))
+    data_icon = os.path.join(here, "..", "..", "content", "data", "pictures", "icon.png")
+    for size, paths in ((256, [f"overtake-256.png"]), (64, ["overtake-64.png", data_icon])):
+        picture = png(size, render(size))
+        for path in paths:
+            with open(os.path.join(here, path), "wb") as f:
+                f.write(picture)
 
 
 if __name__ == "__main__":
