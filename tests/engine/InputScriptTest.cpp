@@ -56,6 +56,15 @@ TEST(InputScriptParse, ReadsEventsInTimeOrder) {
     EXPECT_EQ(e[7].line, 10);
 }
 
+TEST(InputScriptParse, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    const auto s = InputScript::parse("\xEF\xBB\xBF" "1.5 quit\r\n", "run.txt");
+    ASSERT_EQ(s.events().size(), 1u);
+    EXPECT_EQ(s.events()[0].seconds, 1.5);
+    EXPECT_EQ(s.events()[0].line, 1);
+    // Only at the very start: anywhere else it is a fault, as any other stray byte.
+    EXPECT_THROW(InputScript::parse("1 quit\n\xEF\xBB\xBF" "2 quit\n", "run.txt"), InputScriptError);
+}
+
 TEST(InputScriptParse, FaultsNameTheLine) {
     struct Case {
         const char* text;
