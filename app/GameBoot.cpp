@@ -10,6 +10,7 @@
 #include "content/scenes/SceneRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputScriptPlayer.h"
@@ -53,7 +54,12 @@ void GameBoot::startRun(engine::Engine& engine, const RunOptions& run, const std
         if (run.car) save->chooseForThisRun(&SaveManager::currentCarIndex, *run.car);
     }
     if (scene != engine.scenes().sceneName(0)) engine.scenes().loadNow(scene);
-    if (run.autopilot) content::Autopilot::addTo(engine::SceneManager::activeScene());
+    if (!run.autopilot) return;
+    content::Autopilot::addTo(engine::SceneManager::activeScene());
+    // A restart, or a run reached through the menus, is a new scene: it is driven too.
+    engine.scenes().setLoadedHook([menu = engine.scenes().sceneName(0)](engine::Scene& s) {
+        if (s.name() != menu) content::Autopilot::addTo(s);
+    });
 }
 
 void GameBoot::checkSaved() {

@@ -37,7 +37,8 @@ public:
     // Starts a run the way the game does: the main menu first (it makes the save data and the
     // connectivity check, which survive the load, so a run on a network can offer the continue),
     // the run options put into the save data for this run only (a save the run makes keeps the
-    // file's own choices), then the scene. With the autopilot on, the car drives itself.
+    // file's own choices), then the scene. With the autopilot on, the car drives itself, in this
+    // scene and in every driving scene loaded after it.
     static void startRun(engine::Engine& engine, const RunOptions& run, const std::string& scene);
     // Ends a command whose last save failed with an error (status 1), once its other outputs are
     // written: the save file lags behind what the command did, and the logged errors said why.

@@ -108,6 +108,7 @@ void SceneManager::load(const Entry& entry) {
         throw;
     }
     eng.endConstruction();
+    if (loadedHook_) loadedHook_(*active_);
 }
 
 }  // namespace engine

@@ -39,6 +39,9 @@ public:
     bool loadNow(std::string_view name);
     void applyPendingLoad();  // end of frame
     bool loadPending() const { return pending_.has_value(); }
+    // Called with each scene once it is built, before it starts: for what a command adds to
+    // every scene the game goes on to load (an empty hook: none).
+    void setLoadedHook(std::function<void(Scene&)> hook) { loadedHook_ = std::move(hook); }
 
     Scene& active() { return *active_; }
     Scene& persistent() { return *persistent_; }
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::optional<int> pending_;
+    std::function<void(Scene&)> loadedHook_;
 };
 
 }  // namespace engine

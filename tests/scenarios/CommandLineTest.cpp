@@ -67,6 +67,33 @@ TEST(CommandLineTest, SimDrivesTheChosenCar) {
     EXPECT_EQ(nlohmann::json::parse(r.out)["car"], 10) << "the saved car";
 }
 
+// The autopilot drives the run a Restart builds anew, and a run reached through the menus.
+TEST(CommandLineTest, TheAutopilotDrivesEveryRunTheCommandGoesOnTo) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"restart", "ForestScene", "5 key Escape\n5.5 click PauseMenu/RestartButton\n"},
+        {"from the title", "MainMenuScene",
+         "0.5 click TitleButton\n1 click PlayButton\n2 click NextButton\n3 click MapPlayButton\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataDir data;
+        const auto script = data.path() / "run.txt";
+        std::ofstream(script) << c.script;
+        const auto r = runOvertake(std::string("sim --autopilot --seconds 25 --report - --scene ") + c.scene +
+                                   " --script " + script.string() + " --data-dir " + data.path().string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["activeScene"], "ForestScene");
+        // The new run has had about 15 s past its countdown: held gas covers far more than this.
+        EXPECT_GT(j["player"]["position"][2].get<double>(), 100.0) << r.out;
+    }
+}
+
 // Every refusal is one line that names what was wrong; status 2 for a wrong argument, 1 for a
 // machine the command cannot run on. Run with no display, as a headless machine is.
 TEST(CommandLineTest, RefusalsGiveOneLineAndTheirStatus) {
