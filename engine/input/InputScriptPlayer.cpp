@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -19,11 +20,26 @@ InputScriptPlayer::~InputScriptPlayer() {
 
 void InputScriptPlayer::fireDue(double seconds) {
     // The slack keeps an event at 1.0 s from missing the 60th frame of 1/60 s to rounding.
+    if (!held_.empty()) {
+        // Held back a frame ago; their scene has run its start hooks since.
+        std::vector<InputScript::Event> due;
+        due.swap(held_);
+        for (const InputScript::Event& e : due) fire(e, false);
+    }
     const auto& events = script_.events();
-    while (next_ < events.size() && events[next_].seconds <= seconds + 1e-9) fire(events[next_++]);
+    while (next_ < events.size() && events[next_].seconds <= seconds + 1e-9) fire(events[next_++], true);
 }
 
-void InputScriptPlayer::fire(const InputScript::Event& e) {
+namespace {
+bool notStarted(const GameObject* obj) {
+    if (!obj) return false;
+    for (const auto& c : obj->components())
+        if (c->enabled() && !c->started()) return true;
+    return false;
+}
+}  // namespace
+
+void InputScriptPlayer::fire(const InputScript::Event& e, bool mayWait) {
     auto fail = [&](const std::string& what) {
         throw InputScriptError(script_.source() + ":" + std::to_string(e.line) + ": " + what, e.line);
     };
@@ -32,10 +48,18 @@ void InputScriptPlayer::fire(const InputScript::Event& e) {
         case InputScript::Action::Axis: input.setAxisOverride(e.name, e.value); break;
         case InputScript::Action::AxisOff: input.clearAxisOverride(e.name); break;
         case InputScript::Action::PointerEnter:
+            if (mayWait && notStarted(EventSystem::findByName(e.name))) {
+                held_.push_back(e);
+                break;
+            }
             if (!EventSystem::current().pointerEnter(e.name))
                 fail("no active widget named " + InputScript::quote(e.name));
             break;
         case InputScript::Action::PointerExit:
+            if (mayWait && notStarted(EventSystem::findByName(e.name))) {
+                held_.push_back(e);
+                break;
+            }
             if (!EventSystem::current().pointerExit(e.name))
                 fail("no active widget named " + InputScript::quote(e.name));
             break;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/input/InputScript.h"
 
@@ -13,6 +14,9 @@ class Engine;
 // time reaches its seconds (before that frame's widget events, physics and hooks). The clock is
 // the engine's unscaled time, which is the game time until something pauses; a paused game
 // (time scale 0) still follows the script, so a script can press a pause menu's buttons.
+// A pointer enter or exit on a widget whose scene has not started yet (its first frame: input
+// comes before the start hooks, where handlers such as the touch pedals' are wired) waits for the
+// next frame, so that `0 pointer-enter Gas` holds the gas as it would a moment later.
 // An event that cannot be played (no active widget of that name) throws InputScriptError out
 // of Engine::frame. Detaches itself when destroyed.
 class InputScriptPlayer {
@@ -34,10 +38,12 @@ public:
     void fireDue(double seconds);
 
 private:
-    void fire(const InputScript::Event& e);
+    // mayWait: a pointer enter or exit whose widget has not started yet is held for a frame.
+    void fire(const InputScript::Event& e, bool mayWait);
     Engine* engine_;
     InputScript script_;
     size_t next_ = 0;
+    std::vector<InputScript::Event> held_;
     int feeder_ = -1;
     ShotHandler shot_;
 };

@@ -62,6 +62,8 @@ public:
     bool click(std::string_view name);
     bool pointerEnter(std::string_view name);
     bool pointerExit(std::string_view name);
+    // The object those three would act on, or nullptr.
+    static GameObject* findByName(std::string_view name) { return findActive(name, false); }
     // The same on a given object.
     static bool clickObject(GameObject& obj);
     static void sendEnter(GameObject& obj, const PointerEventData& data);

@@ -156,6 +156,20 @@ private:
     float last_ = 0.0f;
 };
 
+// Wires its widget's enter in its start hook, as the touch pedals of a run do.
+class WiredOnStart : public engine::Script {
+public:
+    explicit WiredOnStart(std::vector<std::string>& log) : log_(&log) {}
+    void onStart() override {
+        gameObject().addComponent<engine::EventTrigger>().addEntry(engine::EventTriggerType::PointerEnter, [this] {
+            log_->push_back("pedal@" + std::to_string(engine::Time::frameCount()));
+        });
+    }
+
+private:
+    std::vector<std::string>* log_;
+};
+
 class ScriptPlayer : public testsupport::UiFixture {
 protected:
     void SetUp() override {
@@ -200,6 +214,16 @@ TEST_F(ScriptPlayer, EventsFireAtTheFirstFrameReachingTheirTime) {
     EXPECT_EQ(take(), (testsupport::Lines{"click@30", "gas@60", "vertical=1@60", "vertical=0@90", "escape@120",
                                           "vertical=1@132", "focus-lost@150 w up", "vertical=0@150"}));
     EXPECT_EQ(shots, (std::vector<std::string>{"end.png@180"}));
+}
+
+// A scene's input comes before its start hooks: an enter sent to a widget not started yet would
+// reach none of the handlers they wire. It waits a frame; one on a running widget does not.
+TEST_F(ScriptPlayer, AnEnterOnAWidgetNotStartedYetWaitsAFrame) {
+    frame();
+    image("Pedal", 400, 0, 100, 100).addComponent<WiredOnStart>(log);
+    engine::InputScriptPlayer player(engine, InputScript::parse("0 pointer-enter Pedal\n0 pointer-enter Gas\n"));
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(take(), (testsupport::Lines{"gas@2", "pedal@3"}));
 }
 
 TEST_F(ScriptPlayer, APausedGameStillFollowsTheScript) {
