@@ -1,10 +1,12 @@
 #include "engine/core/UserSettingsFile.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <system_error>
 #include <vector>
 
@@ -31,6 +33,16 @@ struct Entry {
     std::function<nlohmann::json(const UserSettings&)> write;
 };
 
+// The double whose shortest text is the float's own: 0.9f is written "0.9", not the
+// "0.9000000357627869" of its exact value, and reads back as the same float.
+double asWritten(float value) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    double d = value;
+    std::from_chars(buf, end, d);
+    return d;
+}
+
 // An entry stored in `field`, taken from the file when `parse` accepts the value.
 template <class T>
 Entry entry(const char* name, const char* expects, T UserSettings::* field,
@@ -41,7 +53,10 @@ Entry entry(const char* name, const char* expects, T UserSettings::* field,
                 if (value) s.*field = *value;
                 return value.has_value();
             },
-            [field](const UserSettings& s) { return nlohmann::json(s.*field); }};
+            [field](const UserSettings& s) {
+                if constexpr (std::is_same_v<T, float>) return nlohmann::json(asWritten(s.*field));
+                else return nlohmann::json(s.*field);
+            }};
 }
 
 std::optional<float> volume(const nlohmann::json& v) {

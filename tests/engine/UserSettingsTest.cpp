@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -74,6 +76,29 @@ TEST(UserSettingsFile, WhatIsWrittenIsReadBack) {
         EXPECT_EQ(UserSettingsFile::read(path), c.settings);
         EXPECT_TRUE(log.texts().empty());
         EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    }
+}
+
+// A volume is written as the player would type it, and reads back as the very same float.
+TEST(UserSettingsFile, VolumesAreWrittenInTheirShortestDigits) {
+    TempDataDir dir;
+    const std::string path = dir.file("settings.json");
+    struct Case {
+        float volume;
+        const char* text;
+    };
+    const Case cases[] = {{0.3f, "0.3"}, {0.9f, "0.9"}, {1.0f, "1.0"}, {0.0f, "0.0"}, {1.0f / 3.0f, "0.33333334"},
+                          {1e-7f, "1e-07"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        UserSettings s;
+        s.masterVolume = c.volume;
+        ASSERT_TRUE(UserSettingsFile::write(path, s));
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(std::string("\"masterVolume\": ") + c.text), std::string::npos) << text;
+        const float back = UserSettingsFile::read(path).masterVolume;
+        EXPECT_EQ(std::memcmp(&back, &c.volume, sizeof back), 0) << back;
     }
 }
 
