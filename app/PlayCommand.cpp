@@ -76,10 +76,10 @@ int runPlay(const PlayOptions& o) {
     // page's changes reach it.
     engine::UserSettingsStore& settings = engine::UserSettingsStore::current();
     settings.open(settingsFile, chosen);
-    settings.applyDisplay = [&window](const engine::UserSettings& s) {
-        window.setSize(s.windowWidth, s.windowHeight);
-        window.setFullscreen(s.fullscreen);
-        if (s.vsync != window.vsync()) window.setVsync(s.vsync);
+    settings.applyDisplay = [&window](const engine::UserSettings& s, engine::UserSettingsStore::DisplayChange change) {
+        if (change.size) window.setSize(s.windowWidth, s.windowHeight);
+        if (change.fullscreen) window.setFullscreen(s.fullscreen);
+        if (change.vsync && s.vsync != window.vsync()) window.setVsync(s.vsync);
     };
     if (!window.isRealWindow()) refuseHeadless("SDL chose its '" + window.videoDriver() + "' driver");
     // An installed game's launcher gives the desktop its icon; run from a build, the window has

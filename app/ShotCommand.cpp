@@ -67,6 +67,24 @@ void checkScriptPictures(const std::optional<engine::InputScript>& script) {
         }
     }
 }
+
+// A picture the script asks for after the run has stopped (past --at, or after a quit) is never
+// taken: said, so that a missing file is not a surprise after a run that otherwise succeeded.
+void warnUntaken(const engine::InputScriptPlayer* script, double endedAt) {
+    if (!script) return;
+    const auto& events = script->script().events();
+    const auto seconds = [](double s) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g s", s);
+        return std::string(text);
+    };
+    for (size_t i = script->fired(); i < events.size(); ++i) {
+        const engine::InputScript::Event& e = events[i];
+        if (e.action != engine::InputScript::Action::Shot) continue;
+        engine::Debug::logWarning(script->script().source() + ":" + std::to_string(e.line) + ": picture " + e.name + " (at " + seconds(e.seconds) +
+                                  ") not taken: the run stopped at " + seconds(endedAt));
+    }
+}
 }  // namespace
 
 // Runs the scene like sim does, drawing off-screen (SDL's off-screen driver, no X server), and
@@ -131,6 +149,7 @@ int runShot(const ShotOptions& o) {
         phases.draw += lap(t);
     }
     writePicture(renderer, o.out, phases);
+    warnUntaken(script.get(), engine.unscaledTime());
     char line[256];
     std::snprintf(line, sizeof line,
                   "shot: %.1f ms: boot and data check %.1f, renderer start %.1f, scene load %.1f, simulate %.1f, "

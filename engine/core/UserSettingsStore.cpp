@@ -21,19 +21,21 @@ void UserSettingsStore::open(const std::string& path, const UserSettings& read) 
 
 void UserSettingsStore::change(const UserSettings& settings) {
     if (settings == settings_) return;
-    // The window is only touched when its own settings change, so a volume step does not undo
-    // an F11 the player pressed.
-    const bool display = settings.fullscreen != settings_.fullscreen || settings.windowWidth != settings_.windowWidth ||
-                         settings.windowHeight != settings_.windowHeight || settings.vsync != settings_.vsync;
+    // The window is only touched for those of its own settings that change, so neither a volume
+    // step nor a vsync switch undoes an F11 the player pressed.
+    DisplayChange display;
+    display.size = settings.windowWidth != settings_.windowWidth || settings.windowHeight != settings_.windowHeight;
+    display.fullscreen = settings.fullscreen != settings_.fullscreen;
+    display.vsync = settings.vsync != settings_.vsync;
     settings_ = settings;
     applySoundAndKeys();
-    if (display && applyDisplay) applyDisplay(settings_);
+    if ((display.size || display.fullscreen || display.vsync) && applyDisplay) applyDisplay(settings_, display);
     if (!path_.empty()) UserSettingsFile::write(path_, settings_);
 }
 
 void UserSettingsStore::apply() const {
     applySoundAndKeys();
-    if (applyDisplay) applyDisplay(settings_);
+    if (applyDisplay) applyDisplay(settings_, DisplayChange{});
 }
 
 void UserSettingsStore::applySoundAndKeys() const {

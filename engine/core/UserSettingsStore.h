@@ -23,13 +23,18 @@ public:
     const std::string& path() const { return path_; }
     const UserSettings& settings() const { return settings_; }
     // Applies the settings at once (the display hook only when fullscreen, size or vsync
-    // changed) and writes the file.
+    // changed, told which) and writes the file.
     void change(const UserSettings& settings);
     // Puts the settings into the audio system, the input system and the display hook.
     void apply() const;
 
+    // Which of the window's settings a change touches: the window follows only those, so that a
+    // vsync switch neither undoes an F11 nor puts back the size the player dragged the window to.
+    struct DisplayChange {
+        bool size = true, fullscreen = true, vsync = true;
+    };
     // The window's part (fullscreen, size, vsync); set by whoever owns the window.
-    std::function<void(const UserSettings&)> applyDisplay;
+    std::function<void(const UserSettings&, DisplayChange)> applyDisplay;
 
 private:
     void applySoundAndKeys() const;

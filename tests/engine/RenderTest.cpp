@@ -6,6 +6,7 @@
 
 #include "engine/core/Script.h"
 #include "engine/render/Bloom.h"
+#include "engine/render/ColorAdjustments.h"
 #include "engine/render/Lightmaps.h"
 #include "engine/core/MathUtil.h"
 #include "engine/render/MeshBuilder.h"
@@ -207,6 +208,46 @@ TEST_F(RenderTest, VignetteLooksTheSameWithBloomOn) {
             }
         EXPECT_LE(worst, 1.0f / 255.0f + 1e-4f) << "at " << wx << "," << wy;
         EXPECT_LT(luma(mean(*plain, 0, 0, 4, 4)), luma(mean(*none, 0, 0, 4, 4)));
+    }
+}
+
+// Each colour adjustment, alone, on a flat picture of one colour; and nothing while inactive.
+struct ColorAdjustmentCase {
+    const char* name;
+    float exposure, contrast;
+    glm::vec3 filter;
+    float hue, saturation;
+    glm::vec3 expected;
+};
+const ColorAdjustmentCase kColorAdjustments[] = {
+    {"one stop up doubles (and clamps)", 1, 0, glm::vec3(1), 0, 0, {1.0f, 0.6f, 0.4f}},
+    {"one stop down halves", -1, 0, glm::vec3(1), 0, 0, {0.3f, 0.15f, 0.1f}},
+    {"full contrast doubles the distance from mid grey", 0, 100, glm::vec3(1), 0, 0, {0.7f, 0.1f, 0.0f}},
+    {"the filter multiplies", 0, 0, {1.0f, 0.5f, 0.5f}, 0, 0, {0.6f, 0.15f, 0.1f}},
+    {"no saturation leaves the luma as grey", 0, 0, glm::vec3(1), 0, -100, glm::vec3(0.3566f)},
+    {"half a turn of hue gives the opposite hue", 0, 0, glm::vec3(1), 180, 0, {0.2f, 0.5f, 0.6f}},
+};
+
+TEST_F(RenderTest, ColorAdjustmentsChangeThePictureOnlyWhileActive) {
+    auto& cam = camera({0, 0, -5}, {0, 0, 0});
+    cam.backgroundColor = glm::vec4(0.6f, 0.3f, 0.2f, 1);
+    auto profile = std::make_shared<engine::VolumeProfile>();
+    auto& color = profile->add<engine::ColorAdjustments>();
+    scene().createObject("PostProcess").addComponent<engine::PostProcessVolume>(profile);
+    const auto centre = [](const engine::Texture& p) { return mean(p, 150, 80, 170, 100); };
+    for (const ColorAdjustmentCase& c : kColorAdjustments) {
+        SCOPED_TRACE(c.name);
+        color.postExposure = c.exposure;
+        color.contrast = c.contrast;
+        color.colorFilter = c.filter;
+        color.hueShift = c.hue;
+        color.saturation = c.saturation;
+        color.active = true;
+        const glm::vec3 on = centre(*frame());
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(on[i], c.expected[i], 0.01f) << "channel " << i;
+        color.active = false;
+        const glm::vec3 off = centre(*frame());
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(off[i], cam.backgroundColor[i], 0.01f) << "channel " << i;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -341,7 +342,7 @@ TEST(UserSettingsStore, ChangesApplyAtOnceAndReachTheFileOnlyWhenOpened) {
         engine::Engine e;
         auto& store = engine::UserSettingsStore::current();
         int displayed = 0;
-        store.applyDisplay = [&](const UserSettings&) { ++displayed; };
+        store.applyDisplay = [&](const UserSettings&, engine::UserSettingsStore::DisplayChange) { ++displayed; };
         store.open(c.file);
         store.change(changed());
         const auto& audio = engine::AudioSystem::current();
@@ -358,6 +359,39 @@ TEST(UserSettingsStore, ChangesApplyAtOnceAndReachTheFileOnlyWhenOpened) {
         EXPECT_FLOAT_EQ(audio.masterVolume(), 0.2f);
         EXPECT_EQ(std::filesystem::exists(path), c.written);
         if (c.written) { EXPECT_EQ(UserSettingsFile::read(path), quieter); }
+    }
+}
+
+// The window hears only which of its settings changed: a vsync switch must not put back the
+// stored size over a window the player dragged, nor leave a fullscreen F11 made.
+TEST(UserSettingsStore, TheWindowIsToldOnlyWhatChanged) {
+    struct Case {
+        const char* name;
+        void (*edit)(UserSettings&);
+        bool size, fullscreen, vsync;
+    };
+    const Case cases[] = {
+        {"vsync", [](UserSettings& s) { s.vsync = !s.vsync; }, false, false, true},
+        {"width", [](UserSettings& s) { s.windowWidth = 1600; }, true, false, false},
+        {"height", [](UserSettings& s) { s.windowHeight = 900; }, true, false, false},
+        {"fullscreen", [](UserSettings& s) { s.fullscreen = !s.fullscreen; }, false, true, false},
+        {"fullscreen and vsync", [](UserSettings& s) { s.fullscreen = !s.fullscreen; s.vsync = !s.vsync; }, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine e;
+        auto& store = engine::UserSettingsStore::current();
+        std::vector<engine::UserSettingsStore::DisplayChange> told;
+        store.applyDisplay = [&](const UserSettings&, engine::UserSettingsStore::DisplayChange d) { told.push_back(d); };
+        store.open("");
+        UserSettings s = store.settings();
+        c.edit(s);
+        store.change(s);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_TRUE(told[0].size && told[0].fullscreen && told[0].vsync) << "opening applies everything";
+        EXPECT_EQ(told[1].size, c.size);
+        EXPECT_EQ(told[1].fullscreen, c.fullscreen);
+        EXPECT_EQ(told[1].vsync, c.vsync);
     }
 }
 

@@ -52,6 +52,33 @@ TEST_F(ShotCommandTest, AScriptTakesPicturesOnTheWayAndMayEndTheRunEarly) {
     EXPECT_EQ(w, 64);
 }
 
+// A picture asked for after the run has stopped is never taken, and the run says so.
+TEST_F(ShotCommandTest, APictureAfterTheRunStoppedIsNamedAsNotTaken) {
+    struct Case {
+        const char* what;
+        const char* script;  // "LATE" stands for the late picture's file
+        const char* at;
+        const char* stoppedAt;
+    };
+    const Case cases[] = {
+        {"past --at", "0.3 shot LATE\n", "0.1", "0.1 s"},
+        {"after the script's quit", "0.1 quit\n0.3 shot LATE\n", "5", "0.1 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.script;
+        text.replace(text.find("LATE"), 4, path("late.png"));
+        std::ofstream(dir / "run.txt") << text;
+        const auto r = runOvertake("shot '" + path("end.png") + "' --size 32x32 --at " + c.at + " --script '" +
+                                   path("run.txt") + "' --data-dir '" + dir.string() + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(path("late.png")));
+        EXPECT_NE(r.err.find("picture " + path("late.png") + " (at 0.3 s) not taken: the run stopped at " + c.stoppedAt),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
 TEST_F(ShotCommandTest, AnUnknownSceneIsAUsageError) {
     const auto r = runOvertake("shot '" + path("x.png") + "' --scene NoSuchScene");
     EXPECT_EQ(r.status, 2);
