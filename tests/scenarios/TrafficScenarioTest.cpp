@@ -133,7 +133,9 @@ TEST(TrafficScenarioTest, EachCarOnTheRoadFacesItsLanesWayAtItsLanesSpeed) {
             }
         }
         EXPECT_GT(withUs, 0);
-        if (c.oncomingLeft) EXPECT_GT(oncoming, 0);
+        if (c.oncomingLeft) {
+            EXPECT_GT(oncoming, 0);
+        }
     }
 }
 
