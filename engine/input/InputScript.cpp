@@ -98,6 +98,8 @@ const char* InputScript::actionName(Action a) {
 InputScript InputScript::parse(std::string_view text, std::string source) {
     InputScript script;
     script.source_ = std::move(source);
+    // A byte-order mark some editors put at the start of a file is no part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
