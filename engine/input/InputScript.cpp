@@ -97,9 +97,10 @@ const char* InputScript::actionName(Action a) {
 InputScript InputScript::parse(std::string_view text, std::string source) {
     InputScript script;
     script.source_ = std::move(source);
+    // A byte-order mark some editors put at the start of a file is no part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNo = 0;
-    // Editors that save "UTF-8 with BOM" start the file with one; it is not part of the first time.
-    size_t pos = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    size_t pos = 0;
     while (pos <= text.size()) {
         const size_t nl = text.find('\n', pos);
         const std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);

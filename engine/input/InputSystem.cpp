@@ -210,6 +210,10 @@ void InputSystem::padAdded(int deviceIndex) {
 void InputSystem::padRemoved(int32_t instanceId) {
     auto it = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instanceId == instanceId; });
     if (it == pads_.end()) return;
+    // A pad pulled out sends no button-ups: its held buttons are let go here, or a gas bound to
+    // one would drive on by itself. Only the first pad's buttons are ever held.
+    if (it == pads_.begin())
+        for (const PadButtonName& b : kPadButtons) queue_.push_back({Kind::KeyUp, b.name});
     if (it->handle && SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         SDL_GameControllerClose(static_cast<SDL_GameController*>(it->handle));
     pads_.erase(it);

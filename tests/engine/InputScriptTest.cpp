@@ -56,13 +56,32 @@ TEST(InputScriptParse, ReadsEventsInTimeOrder) {
     EXPECT_EQ(e[7].line, 10);
 }
 
+// Editors on other systems may start a file with a UTF-8 byte-order mark; it is not part of the
+// first line (the fault otherwise quoted an invisible mark: "'\xef\xbb\xbf0.5' is not a time").
 TEST(InputScriptParse, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
-    const auto s = InputScript::parse("\xEF\xBB\xBF" "1.5 quit\r\n", "run.txt");
-    ASSERT_EQ(s.events().size(), 1u);
-    EXPECT_EQ(s.events()[0].seconds, 1.5);
-    EXPECT_EQ(s.events()[0].line, 1);
-    // Only at the very start: anywhere else it is a fault, as any other stray byte.
-    EXPECT_THROW(InputScript::parse("1 quit\n\xEF\xBB\xBF" "2 quit\n", "run.txt"), InputScriptError);
+    struct Case {
+        const char* name;
+        const char* text;
+        size_t events;
+        int firstLine;
+    };
+    const Case cases[] = {
+        {"an event first", "\xEF\xBB\xBF" "0.5 axis Vertical 1\n1 quit\n", 2, 1},
+        {"a comment first", "\xEF\xBB\xBF# warm-up\r\n0.5 axis Vertical 1\r\n", 1, 2},
+        {"nothing else", "\xEF\xBB\xBF", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputScript s;
+        ASSERT_NO_THROW(s = InputScript::parse(c.text, "run.txt"));
+        ASSERT_EQ(s.events().size(), c.events);
+        if (c.events == 0) continue;
+        EXPECT_EQ(s.events()[0].action, Action::Axis);
+        EXPECT_EQ(s.events()[0].seconds, 0.5);
+        EXPECT_EQ(s.events()[0].line, c.firstLine);
+    }
+    // Only before the first line: anywhere else it is still a fault.
+    EXPECT_THROW(InputScript::parse("0 quit\n\xEF\xBB\xBF" "1 quit\n", "run.txt"), InputScriptError);
 }
 
 TEST(InputScriptParse, FaultsNameTheLine) {

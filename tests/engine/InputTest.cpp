@@ -232,6 +232,56 @@ TEST_F(SdlPointers, FingersAreNumberedAndScaledToTheScreen) {
     EXPECT_EQ(events().hoveredBy(engine::PointerEventData::kMouse), &left);
 }
 
+SDL_Event padButtonEvent(Uint32 type, int32_t instance, SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = instance;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+SDL_Event padRemovedEvent(int32_t instance) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = instance;
+    return e;
+}
+
+// A pad pulled out while a button is held sends no button-up: the button must not stay held
+// (a gas bound to "pad a" would drive on by itself).
+TEST_F(InputTest, UnpluggingThePadLetsGoOfItsHeldButtons) {
+    struct Case {
+        const char* name;
+        int32_t unplugged;
+        bool stillHeld;
+    };
+    const Case cases[] = {
+        {"the first pad, whose buttons count, is pulled out", 7, false},
+        {"the second pad is pulled out: the first one's button stays held", 8, true},
+    };
+    KeyBindings keys;
+    keys.setKeys(InputAction::Gas, {"up", "pad a"});
+    in.setKeyBindings(keys);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        in.addVirtualPad(7);
+        in.addVirtualPad(8);
+        in.handleSdlEvent(padButtonEvent(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_A));
+        frame();
+        ASSERT_TRUE(Input::getKey("pad a"));
+        ASSERT_EQ(Input::getAxisRaw("Vertical"), 1.0f);
+        in.handleSdlEvent(padRemovedEvent(c.unplugged));
+        frame();
+        EXPECT_EQ(Input::getKey("pad a"), c.stillHeld);
+        EXPECT_EQ(Input::getKeyUp("pad a"), !c.stillHeld);
+        EXPECT_EQ(Input::getAxisRaw("Vertical"), c.stillHeld ? 1.0f : 0.0f);
+        in.handleSdlEvent(padButtonEvent(SDL_CONTROLLERBUTTONUP, 7, SDL_CONTROLLER_BUTTON_A));
+        for (int32_t pad : {7, 8}) in.handleSdlEvent(padRemovedEvent(pad));
+        frame();
+        ASSERT_FALSE(Input::getKey("pad a"));
+    }
+}
+
 // The player's keys: the axes and the pause follow the bindings, a key capture takes one press
 // from everything else, the last device used, and pad rumble.
 

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/RoutineFramePool.h"
 #include "engine/core/Time.h"
 
@@ -170,6 +171,29 @@ TEST_F(RoutineTest, DelayedCallsCountScaledTimeAndStopWithTheirComponent) {
     engine::destroy(runner->gameObject());
     frames(30);  // would crash or log if the call outlived its component
     EXPECT_EQ(engine.scenes().active().roots().size(), 0u);
+}
+
+// A scene load frees the old scene's objects at once: their waiting routines and delayed calls
+// must go with them (a fuel can's routine when the player restarts), while those of an object
+// kept across loads go on.
+TEST_F(RoutineTest, ASceneLoadEndsTheOldScenesWorkAndKeepsThePersistentOnes) {
+    engine.scenes().registerScene(1, "Next", [](engine::Scene& s) { s.createObject("Other"); });
+    auto& kept = engine.scenes().active().createObject("Kept").addComponent<Runner>();
+    engine::SceneManager::dontDestroyOnLoad(kept.gameObject());
+    for (Runner* r : {runner, &kept}) {
+        r->startRoutine(r->forever());
+        r->invoke(&Runner::delayed, 0.5f);
+    }
+    frames(2);
+    const int sceneTicks = runner->ticks;
+    ASSERT_GT(sceneTicks, 0);
+    engine::SceneManager::loadScene(1);
+    frames(1);
+    const int keptTicks = kept.ticks;
+    frames(60);  // would resume or call into the freed runner
+    EXPECT_EQ(engine.routineCount(), 1u) << "only the kept object's routine";
+    EXPECT_EQ(kept.ticks, keptTicks + 60);
+    EXPECT_EQ(kept.log.size(), 1u) << "the kept object's delayed call ran";
 }
 
 // Schedules work from its disable hook, the way a script hides itself after a moment; when the
