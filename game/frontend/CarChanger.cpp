@@ -26,7 +26,7 @@ void CarChanger::CarSelector(int value) {
     const bool unlocked = CarDisplay::isUnlocked(*save, currentCarIndex);
     if (buyBtn) buyBtn->gameObject().setActive(!unlocked);
     if (playBtn) playBtn->gameObject().setActive(unlocked);
-    save->currentCarIndex = currentCarIndex;
+    save->choose(&SaveManager::currentCarIndex, currentCarIndex);
     save->Save();
 }
 

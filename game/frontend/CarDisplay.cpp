@@ -87,7 +87,7 @@ void CarDisplay::UpdateUI() {
         show(buyBtn, true);
         show(nextBtn, false);
     }
-    save->currentCarIndex = currentCarIndex;
+    save->choose(&SaveManager::currentCarIndex, currentCarIndex);
     save->Save();
 }
 
@@ -107,7 +107,7 @@ void CarDisplay::BuyCar() {
     if (save->carsUnlocked->size() <= static_cast<size_t>(currentCarIndex))
         save->carsUnlocked->resize(static_cast<size_t>(currentCarIndex) + 1, false);
     (*save->carsUnlocked)[static_cast<size_t>(currentCarIndex)] = true;
-    save->currentCarIndex = currentCarIndex;
+    save->choose(&SaveManager::currentCarIndex, currentCarIndex);
     Balance::Instance->Withdraw(price);
     save->Save();
     UpdateUI();

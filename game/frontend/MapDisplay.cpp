@@ -67,7 +67,7 @@ void MapDisplay::MapChanger(int value) {
     if (mapDisplay) mapDisplay->DisplayMap(mapScriptableObjects[static_cast<size_t>(currentMapIndex)]);
     UpdateUI();
     if (SaveManager* save = saveData("the map is not remembered")) {
-        save->currentMapIndex = currentMapIndex;
+        save->choose(&SaveManager::currentMapIndex, currentMapIndex);
         save->Save();
     }
 }
@@ -87,7 +87,7 @@ void MapDisplay::stepSelector(const Selector& s, int value) {
         else if (entries.size() > 1 && index == entries[1]) label->setText(s.second);
     }
     if (SaveManager* save = saveData("the choice is not remembered")) {
-        save->*s.saved = index;
+        save->choose(s.saved, index);
         save->Save();
     }
 }
@@ -160,7 +160,7 @@ void MapDisplay::BuyMap() {
     std::vector<bool>& unlocked = *save->mapUnlocked;
     if (unlocked.size() <= static_cast<size_t>(currentMapIndex)) unlocked.resize(static_cast<size_t>(currentMapIndex) + 1);
     unlocked[static_cast<size_t>(currentMapIndex)] = true;
-    save->currentMapIndex = currentMapIndex;
+    save->choose(&SaveManager::currentMapIndex, currentMapIndex);
     balance->Withdraw(price);
     UpdateUI();
 }

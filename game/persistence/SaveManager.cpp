@@ -65,6 +65,11 @@ void SaveManager::chooseForThisRun(int SaveManager::*field, int value) {
     this->*field = value;
 }
 
+void SaveManager::choose(int SaveManager::*field, int value) {
+    std::erase_if(runChoices_, [field](const RunChoice& c) { return c.field == field; });
+    this->*field = value;
+}
+
 int SaveManager::persisted(int SaveManager::*field) {
     for (auto it = runChoices_.begin(); it != runChoices_.end(); ++it) {
         if (it->field != field) continue;

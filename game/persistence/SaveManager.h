@@ -50,8 +50,11 @@ public:
     // Sets a choice for this run only, from outside the menus (the command line's --car, --road,
     // --daytime, --weather). While the field still holds that value, Save writes the value it had
     // before in its place, so a save made during the run keeps the player's own choice in the
-    // file; once a menu changes the field, it is the player's choice again and saved as it is.
+    // file; once a menu sets the field (choose) or it changes, it is the player's choice again.
     void chooseForThisRun(int SaveManager::*field, int value);
+    // Sets a choice the player made in a menu: saved as made, even when it is the value the run
+    // chose too (the showroom opening on car 0 over a run's --car 0 still stores car 0).
+    void choose(int SaveManager::*field, int value);
 
     // "<persistent data folder>/playerData.dat".
     static std::string savePath();

@@ -464,6 +464,10 @@ TEST(CommandLineTest, RunChoicesStayOutOfTheSaveFile) {
          "1 key Escape\n1.5 click PauseMenu/OptionsButton\n2 click BloomButton\n", 5, 1, 0, 0, 1},
         {"a car picked in the showroom", "sim --scene MainMenuScene --car 3 --weather rainy --seconds 6",
          "1 click TitleButton\n2 click PlayButton\n4 click CarNextButton\n", 1, 1, 0, 0, 0},
+        // The menus set what the run options set: what the player was shown is the choice.
+        {"the showroom and map screen opening on the run's own car and road",
+         "sim --scene MainMenuScene --car 0 --road one-way --seconds 6",
+         "1 click TitleButton\n2 click PlayButton\n4 click NextButton\n", 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
