@@ -105,6 +105,7 @@ std::string NumberFormat::general(float value) {
         const char* digits = shortest.data() + e + (shortest[e + 1] == '+' ? 2 : 1);
         std::from_chars(digits, shortest.data() + shortest.size(), exponent);
         if (exponent > -5 && exponent < 7) result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        else buf[e] = 'E';  // the screen writes its exponent with a capital, "1E-05"
     }
     return withSeparator(std::string(buf, result.ptr));
 }

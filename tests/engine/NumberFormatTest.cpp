@@ -114,6 +114,8 @@ TEST(NumberFormat, GeneralKeepsPlainDigitsUntilTheExponentPassesSix) {
     const Case cases[] = {
         {100000.0f, "100000"},  {200000.0f, "200000"}, {1000000.0f, "1000000"}, {-3000000.0f, "-3000000"},
         {110000.0f, "110000"},  {9999999.0f, "9999999"}, {0.0001f, "0.0001"},  {-0.0002f, "-0.0002"},
+        // Past them the exponent is written with a capital E, a sign and two figures.
+        {0.00001f, "1E-05"},    {-0.00001234f, "-1.234E-05"}, {-2.5e9f, "-2.5E+09"}, {3.0e38f, "3E+38"},
     };
     for (const Case& c : cases) EXPECT_EQ(NumberFormat::general(c.value), c.text) << c.value;
 }
