@@ -296,4 +296,36 @@ TEST(HitSequenceScenarioTest, AfterAContinueHitsCostAgainFromFullHealth) {
     EXPECT_EQ(road.health(), speed > game::RoadBonusScoreCalc::Instance->highSpeedBarrier() ? 80 : 95);
 }
 
+// The car's own effects in a real contact: a hit leaving 31 shows only the debris, one leaving 30
+// also the smoke, where the two cars met; a wreck shows the explosion and no debris.
+TEST(HitSequenceScenarioTest, ARealHitShowsDebrisAndSmokeAndAWreckTheExplosion) {
+    struct Case {
+        const char* name;
+        int health;  // before a hit between the barriers, which costs 5
+        const char* events;
+        bool debris, smoke, explosion;
+    };
+    const Case cases[] = {
+        {"31 left", 36, "hit", true, false, false},
+        {"30 left", 35, "hit low", true, true, false},
+        {"wreck", 0, "wreck", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveRig::Options o = twoWay();
+        o.run.daytime = "night";
+        Road road(o);
+        auto* vfx = road.rig.car().getComponent<game::PlayerCarVFX>();
+        game::PlayerCollision::Instance->healthAmount = c.health;
+        road.hitFrom(road.car(0), 30.0f);
+        EXPECT_EQ(road.log.joined(), c.events);
+        EXPECT_EQ(vfx->scratchDebris->isPlaying(), c.debris);
+        EXPECT_EQ(vfx->damageSmoke->isPlaying(), c.smoke);
+        EXPECT_EQ(vfx->explosion->isPlaying(), c.explosion);
+        if (c.debris)
+            EXPECT_LT(glm::distance(vfx->scratchDebris->transform().position(), game::PlayerCollision::Instance->collisionLoc()),
+                      1e-3f);
+    }
+}
+
 }  // namespace scenarios_hit_sequence_test
