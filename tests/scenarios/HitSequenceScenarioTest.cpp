@@ -322,9 +322,10 @@ TEST(HitSequenceScenarioTest, ARealHitShowsDebrisAndSmokeAndAWreckTheExplosion) 
         EXPECT_EQ(vfx->scratchDebris->isPlaying(), c.debris);
         EXPECT_EQ(vfx->damageSmoke->isPlaying(), c.smoke);
         EXPECT_EQ(vfx->explosion->isPlaying(), c.explosion);
-        if (c.debris)
+        if (c.debris) {
             EXPECT_LT(glm::distance(vfx->scratchDebris->transform().position(), game::PlayerCollision::Instance->collisionLoc()),
                       1e-3f);
+        }
     }
 }
 
