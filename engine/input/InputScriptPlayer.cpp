@@ -19,13 +19,13 @@ InputScriptPlayer::~InputScriptPlayer() {
 }
 
 void InputScriptPlayer::fireDue(double seconds) {
-    // The slack keeps an event at 1.0 s from missing the 60th frame of 1/60 s to rounding.
     if (!held_.empty()) {
         // Held back a frame ago; their scene has run its start hooks since.
         std::vector<InputScript::Event> due;
         due.swap(held_);
         for (const InputScript::Event& e : due) fire(e, false);
     }
+    // The slack keeps an event at 1.0 s from missing the 60th frame of 1/60 s to rounding.
     const auto& events = script_.events();
     while (next_ < events.size() && events[next_].seconds <= seconds + 1e-9) fire(events[next_++], true);
 }
@@ -43,23 +43,20 @@ void InputScriptPlayer::fire(const InputScript::Event& e, bool mayWait) {
     auto fail = [&](const std::string& what) {
         throw InputScriptError(script_.source() + ":" + std::to_string(e.line) + ": " + what, e.line);
     };
+    const bool pointerEvent = e.action == InputScript::Action::PointerEnter || e.action == InputScript::Action::PointerExit;
+    if (mayWait && pointerEvent && notStarted(EventSystem::findByName(e.name))) {
+        held_.push_back(e);
+        return;
+    }
     InputSystem& input = engine_->ensureSystem<InputSystem>();
     switch (e.action) {
         case InputScript::Action::Axis: input.setAxisOverride(e.name, e.value); break;
         case InputScript::Action::AxisOff: input.clearAxisOverride(e.name); break;
         case InputScript::Action::PointerEnter:
-            if (mayWait && notStarted(EventSystem::findByName(e.name))) {
-                held_.push_back(e);
-                break;
-            }
             if (!EventSystem::current().pointerEnter(e.name))
                 fail("no active widget named " + InputScript::quote(e.name));
             break;
         case InputScript::Action::PointerExit:
-            if (mayWait && notStarted(EventSystem::findByName(e.name))) {
-                held_.push_back(e);
-                break;
-            }
             if (!EventSystem::current().pointerExit(e.name))
                 fail("no active widget named " + InputScript::quote(e.name));
             break;
